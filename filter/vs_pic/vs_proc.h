@@ -1,0 +1,65 @@
+/*
+ * vs_proc.h - the instance block and the calls on the host's output
+ * routines.
+ */
+#ifndef RORAR_VS_PROC_H
+#define RORAR_VS_PROC_H
+
+#include "../vsd_pic/pic_state.h"
+#include "vwfilter.h"
+
+/* The output routines are declared in the order of IDs 1 to 13, 15, 16, 14,
+ * 17 to 65; every access goes through SoSlot. */
+struct VwProc {
+  PicData pic;
+  SoRtn rtns[SO_ROUTINE_COUNT];
+  VwUser user1;
+  VwUser user2;
+};
+
+/* The table position of output routine `id` (1 to 65). */
+static inline int SoSlot(int id) {
+  switch (id) {
+  case 14:
+    return 15;
+  case 15:
+    return 13;
+  case 16:
+    return 14;
+  default:
+    return id - 1;
+  }
+}
+
+static inline SoRtn SoGet(const VwProc *proc, int id) {
+  return proc->rtns[SoSlot(id)];
+}
+
+static inline int32_t SoBreak(VwProc *proc, int32_t code) {
+  return reinterpret_cast<BreakRtn>(SoGet(proc, SO_BREAK))(code, 0, proc->user1,
+                                                           proc->user2);
+}
+
+static inline void SoAttr(VwProc *proc, int32_t code, int32_t size,
+                          const void *record) {
+  reinterpret_cast<AttributeRtn>(SoGet(proc, SO_VECTORATTR))(
+      code, size, record, proc->user1, proc->user2);
+}
+
+static inline void SoObject(VwProc *proc, int32_t code, int32_t size,
+                            const void *record) {
+  reinterpret_cast<ObjectRtn>(SoGet(proc, SO_VECTOROBJECT))(
+      code, size, record, proc->user1, proc->user2);
+}
+
+static inline void SoSectionType(VwProc *proc, int32_t type) {
+  reinterpret_cast<SectionTypeRtn>(SoGet(proc, SO_SECTIONTYPE))(
+      type, proc->user1, proc->user2);
+}
+
+static inline void SoHeader(VwProc *proc, const VectorHeader *header) {
+  reinterpret_cast<HeaderRtn>(SoGet(proc, SO_VECTORHEADER))(header, proc->user1,
+                                                            proc->user2);
+}
+
+#endif /* RORAR_VS_PROC_H */

@@ -1,0 +1,48 @@
+/*
+ * pic_polygon.cpp - opcodes 0x30 (filled) and 0xD0 (filled and outlined in
+ * black): a count byte b and b + 1 big-endian points, of which the first 128
+ * reach the host.
+ */
+#include "pic_draw.h"
+
+int PicPolygon(CharFile *handle, VwProc *proc, int outlined) {
+  PicData *data = &proc->pic;
+
+  if (outlined) {
+    VwColor color = data->pen.color;
+    data->pen.color = 0;
+    SoAttr(proc, SO_ATTR_PEN, sizeof(PenRecord), &data->pen);
+    data->pen.color = color;
+  }
+  data->attrValue = outlined ? 2 : 1;
+  SoAttr(proc, SO_ATTR_POLYFILLMODE, sizeof data->attrValue, &data->attrValue);
+
+  /* At the end of the data the count byte reads as -1: no points. */
+  int32_t points = PicNextByte(handle, data) + 1;
+  int32_t kept = points < VW_MAX_POLYGON_POINTS ? points : VW_MAX_POLYGON_POINTS;
+  data->polygon.kind = 2;
+  data->polygon.points = static_cast<int16_t>(kept);
+  SoObject(proc, SO_OBJ_BEGINPOLYGON, sizeof(PolygonHeader), &data->polygon);
+
+  PointItem *list = data->area.points;
+  for (int32_t i = 0; i < kept; i++) {
+    uint16_t x, y;
+    PicGetPair(handle, data, &x, &y);
+    list[i].x = static_cast<int16_t>(x);
+    list[i].y = static_cast<int16_t>(y);
+  }
+  PicSkip(handle, data,
+          static_cast<uint32_t>(points - kept) * sizeof(PointItem));
+
+  SoObject(proc, SO_OBJ_POINTS,
+           static_cast<int32_t>(sizeof(PointItem)) * kept, list);
+  SoObject(proc, SO_OBJ_ENDPOLYGON, 0, nullptr);
+
+  if (SoBreak(proc, SO_BREAK_OBJECT) != 0) {
+    return 1;
+  }
+  if (outlined) {
+    SoAttr(proc, SO_ATTR_PEN, sizeof(PenRecord), &data->pen);
+  }
+  return 0;
+}
