@@ -1,0 +1,139 @@
+#include "recorder.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace rorar::host {
+
+bool Call::operator==(const Call &o) const {
+  return routine == o.routine && code == o.code && size == o.size &&
+         zero == o.zero && null == o.null && bytes == o.bytes;
+}
+
+static Recorder *Self(VwUser user1) {
+  return reinterpret_cast<Recorder *>(user1);
+}
+
+void Recorder::clear() {
+  calls.clear();
+  objects = 0;
+  ended = false;
+  endBreaks = 0;
+}
+
+void Recorder::add(int routine, int32_t code, int32_t size,
+                   const void *record, VwUser u1, VwUser u2) {
+  if (!recording) {
+    return;
+  }
+  Call call;
+  call.routine = routine;
+  call.code = code;
+  call.size = size;
+  call.null = record == nullptr;
+  call.user1 = u1;
+  call.user2 = u2;
+  if (record != nullptr && size > 0) {
+    const uint8_t *p = static_cast<const uint8_t *>(record);
+    call.bytes.assign(p, p + size);
+  }
+  calls.push_back(std::move(call));
+}
+
+int32_t Recorder::Break(int32_t code, int32_t zero, VwUser u1, VwUser u2) {
+  Recorder *r = Self(u1);
+  int32_t answer = 0;
+  if (code == SO_BREAK_OBJECT) {
+    r->objects++;
+    if (r->pauseAfter) {
+      answer = r->pauseAfter(r->objects);
+    }
+  } else if (code == SO_BREAK_EOF) {
+    r->ended = true;
+    r->endBreaks++;
+  }
+  r->add(SO_BREAK, code, 0, nullptr, u1, u2);
+  if (r->recording) {
+    r->calls.back().zero = zero;
+    r->calls.back().answer = answer;
+  }
+  return answer;
+}
+
+void Recorder::SectionType(int32_t type, VwUser u1, VwUser u2) {
+  Self(u1)->add(SO_SECTIONTYPE, type, 0, nullptr, u1, u2);
+}
+
+void Recorder::Header(const VectorHeader *header, VwUser u1, VwUser u2) {
+  Self(u1)->add(SO_VECTORHEADER, 0, static_cast<int32_t>(sizeof *header),
+                header, u1, u2);
+}
+
+void Recorder::Object(int32_t code, int32_t size, const void *record,
+                      VwUser u1, VwUser u2) {
+  Self(u1)->add(SO_VECTOROBJECT, code, size, record, u1, u2);
+}
+
+void Recorder::Attribute(int32_t code, int32_t size, const void *record,
+                         VwUser u1, VwUser u2) {
+  Self(u1)->add(SO_VECTORATTR, code, size, record, u1, u2);
+}
+
+static SoRtn Routine(int id) {
+  switch (id) {
+  case SO_BREAK:
+    return reinterpret_cast<SoRtn>(&Recorder::Break);
+  case SO_SECTIONTYPE:
+    return reinterpret_cast<SoRtn>(&Recorder::SectionType);
+  case SO_VECTORHEADER:
+    return reinterpret_cast<SoRtn>(&Recorder::Header);
+  case SO_VECTOROBJECT:
+    return reinterpret_cast<SoRtn>(&Recorder::Object);
+  case SO_VECTORATTR:
+    return reinterpret_cast<SoRtn>(&Recorder::Attribute);
+  default:
+    return nullptr;
+  }
+}
+
+void Recorder::installOnly(VwProc *proc, VwSetSoRtnFn setSoRtn,
+                           VwSetUserFn setUser, const std::vector<int> &ids,
+                           VwUser tag) {
+  for (int id : ids) {
+    setSoRtn(static_cast<int16_t>(id), Routine(id), proc);
+  }
+  setUser(reinterpret_cast<VwUser>(this), tag, proc);
+}
+
+void Recorder::install(VwProc *proc, VwSetSoRtnFn setSoRtn,
+                       VwSetUserFn setUser, VwUser tag) {
+  installOnly(proc, setSoRtn, setUser,
+              {SO_BREAK, SO_SECTIONTYPE, SO_VECTORHEADER, SO_VECTOROBJECT,
+               SO_VECTORATTR},
+              tag);
+}
+
+std::string Describe(const Call &call) {
+  char head[96];
+  const char *name = call.routine == SO_BREAK          ? "break"
+                     : call.routine == SO_SECTIONTYPE  ? "section"
+                     : call.routine == SO_VECTORHEADER ? "header"
+                     : call.routine == SO_VECTOROBJECT ? "object"
+                     : call.routine == SO_VECTORATTR   ? "attr"
+                                                       : "?";
+  std::snprintf(head, sizeof head, "%s %d size %d%s", name, call.code,
+                call.size, call.null ? " null" : "");
+  std::string out = head;
+  for (size_t i = 0; i < call.bytes.size(); i++) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%s%02x", i == 0 ? " [" : " ",
+                  call.bytes[i]);
+    out += hex;
+  }
+  if (!call.bytes.empty()) {
+    out += "]";
+  }
+  return out;
+}
+
+} // namespace rorar::host

@@ -1,0 +1,78 @@
+// recorder.h - output routines that record every call of the filter: the
+// routine's ID, its code, the size and a copy of the record's bytes taken at
+// call time (the filter's pointer is valid only during the call), and the
+// user values. The break routine answers by a script.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "rorar_udi.h"
+
+namespace rorar::host {
+
+struct Call {
+  int routine = 0;   // SO_BREAK, SO_SECTIONTYPE, SO_VECTORHEADER, ...
+  int32_t code = 0;  // object/attribute/break code or section type
+  int32_t size = 0;  // byte size handed over (20 for the header)
+  int32_t zero = 0;  // the second argument of the break routine
+  bool null = false; // the record pointer was null
+  std::vector<uint8_t> bytes;
+  VwUser user1 = 0, user2 = 0;
+  int32_t answer = 0; // what the break routine answered
+
+  template <typename T> T as() const; // the record's bytes as T
+  bool operator==(const Call &other) const;
+};
+
+class Recorder {
+public:
+  // Decides the answer to a break of code 10, given the number of drawing
+  // objects seen so far (1 for the first). Default: never pause.
+  std::function<int32_t(uint64_t objects)> pauseAfter;
+
+  // Registers the five routines with the instance and stores `this` as user
+  // value 1 and `tag` as user value 2.
+  void install(VwProc *proc, VwSetSoRtnFn setSoRtn, VwSetUserFn setUser,
+               VwUser tag = 0x5EC0);
+  // Registers only the routines of the IDs listed.
+  void installOnly(VwProc *proc, VwSetSoRtnFn setSoRtn, VwSetUserFn setUser,
+                   const std::vector<int> &ids, VwUser tag = 0x5EC0);
+
+  bool recording = true; // calls are counted always, stored only if set
+  std::vector<Call> calls;
+  uint64_t objects = 0; // breaks of code 10 seen
+  bool ended = false;   // a break of code 2 was seen
+  uint64_t endBreaks = 0;
+
+  void clear();
+
+  static int32_t Break(int32_t code, int32_t zero, VwUser u1, VwUser u2);
+  static void SectionType(int32_t type, VwUser u1, VwUser u2);
+  static void Header(const VectorHeader *header, VwUser u1, VwUser u2);
+  static void Object(int32_t code, int32_t size, const void *record,
+                     VwUser u1, VwUser u2);
+  static void Attribute(int32_t code, int32_t size, const void *record,
+                        VwUser u1, VwUser u2);
+
+private:
+  void add(int routine, int32_t code, int32_t size, const void *record,
+           VwUser u1, VwUser u2);
+};
+
+template <typename T> T Call::as() const {
+  T value{};
+  std::vector<uint8_t> copy(sizeof(T), 0);
+  for (size_t i = 0; i < bytes.size() && i < sizeof(T); i++) {
+    copy[i] = bytes[i];
+  }
+  __builtin_memcpy(&value, copy.data(), sizeof(T));
+  return value;
+}
+
+// A readable one-line form of a call, for failure messages and golden files.
+std::string Describe(const Call &call);
+
+} // namespace rorar::host

@@ -1,0 +1,69 @@
+#include "session.h"
+
+namespace rorar::host {
+
+Session::Session(const FilterApi &api, BlockFile *file, Recorder &recorder)
+    : api_(api), recorder_(recorder), file_(file) {
+  proc_ = api_.allocProc();
+  if (proc_ == nullptr) {
+    return;
+  }
+  api_.localUp(file, &handle_, proc_);
+  recorder_.install(proc_, api_.setSoRtn, api_.setUser);
+}
+
+Session::~Session() {
+  if (proc_ == nullptr) {
+    return;
+  }
+  if (open_) {
+    api_.streamClose(handle_, proc_);
+  }
+  if (handle_ != nullptr) {
+    BlockFile *back = nullptr;
+    api_.localDown(handle_, &back, proc_);
+  }
+  api_.freeProc(proc_);
+}
+
+int32_t Session::open(int16_t fileId) {
+  int32_t result = api_.streamOpen(handle_, fileId, nullptr, &info_, proc_);
+  open_ = result == VW_OK;
+  return result;
+}
+
+void Session::section() { api_.streamSection(handle_, proc_); }
+
+bool Session::readOnce() {
+  uint64_t before = recorder_.endBreaks;
+  api_.streamRead(handle_, proc_);
+  return recorder_.endBreaks != before;
+}
+
+SaveArea Session::checkpoint() {
+  SaveArea save{};
+  api_.streamTell(handle_, proc_);
+  api_.getData(save.data(), proc_);
+  return save;
+}
+
+void Session::restore(const SaveArea &save) {
+  api_.setData(save.data(), proc_);
+  api_.streamSeek(handle_, proc_);
+}
+
+uint64_t Session::readToEnd(bool restoreAtPause, uint64_t maxCalls) {
+  uint64_t calls = 0;
+  while (calls < maxCalls) {
+    calls++;
+    if (readOnce()) {
+      break;
+    }
+    if (restoreAtPause) {
+      restore(checkpoint());
+    }
+  }
+  return calls;
+}
+
+} // namespace rorar::host

@@ -1,0 +1,58 @@
+// session.h - one open PIC file driven through the filter as a viewer drives
+// it: allocate, bind, register, open, section, read (with pauses and
+// checkpoints), close, unbind, free.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "filter_api.h"
+#include "recorder.h"
+
+namespace rorar::host {
+
+using SaveArea = std::array<uint8_t, sizeof(PicSave)>;
+
+class Session {
+public:
+  // Allocates the instance, binds `file` and installs `recorder`. Check
+  // ok() before going on: the instance or the handle may be missing when
+  // memory runs out.
+  Session(const FilterApi &api, BlockFile *file, Recorder &recorder);
+  Session(const Session &) = delete;
+  Session &operator=(const Session &) = delete;
+  ~Session();
+
+  bool ok() const { return proc_ != nullptr && handle_ != nullptr; }
+  VwProc *proc() const { return proc_; }
+  CharFile *handle() const { return handle_; }
+
+  // VwStreamOpen; remembers whether the stream must be closed.
+  int32_t open(int16_t fileId = VW_FILEID_LOTUS_PIC);
+  FilterInfo &info() { return info_; }
+  void section();
+  // One VwStreamRead call. True when the picture ended in it.
+  bool readOnce();
+  // VwStreamTell then VwGetData.
+  SaveArea checkpoint();
+  // VwSetData then VwStreamSeek.
+  void restore(const SaveArea &save);
+
+  // Reads until the picture has ended, calling VwStreamRead again after
+  // every pause; with `restoreAtPause` a checkpoint is taken at every pause
+  // and restored at once. Gives up after `maxCalls` read calls. Returns the
+  // number of read calls made.
+  uint64_t readToEnd(bool restoreAtPause = false,
+                     uint64_t maxCalls = UINT64_C(1) << 32);
+
+private:
+  const FilterApi &api_;
+  Recorder &recorder_;
+  VwProc *proc_ = nullptr;
+  CharFile *handle_ = nullptr;
+  BlockFile *file_ = nullptr;
+  bool open_ = false;
+  FilterInfo info_{};
+};
+
+} // namespace rorar::host
