@@ -49,9 +49,10 @@ PicBuilder &PicBuilder::text(uint8_t mode, const std::string &s,
   return *this;
 }
 
-PicBuilder &PicBuilder::rawPolygon(
-    uint8_t count, const std::vector<std::pair<int, int>> &points,
-    bool outlined) {
+PicBuilder &
+PicBuilder::rawPolygon(uint8_t count,
+                       const std::vector<std::pair<int, int>> &points,
+                       bool outlined) {
   byte(outlined ? 0xD0 : 0x30).byte(count);
   for (const auto &[x, y] : points) {
     u16(x).u16(y);

@@ -21,8 +21,8 @@ void Recorder::clear() {
   endBreaks = 0;
 }
 
-void Recorder::add(int routine, int32_t code, int32_t size,
-                   const void *record, VwUser u1, VwUser u2) {
+void Recorder::add(int routine, int32_t code, int32_t size, const void *record,
+                   VwUser u1, VwUser u2) {
   if (!recording) {
     return;
   }
@@ -69,8 +69,8 @@ void Recorder::Header(const VectorHeader *header, VwUser u1, VwUser u2) {
                 header, u1, u2);
 }
 
-void Recorder::Object(int32_t code, int32_t size, const void *record,
-                      VwUser u1, VwUser u2) {
+void Recorder::Object(int32_t code, int32_t size, const void *record, VwUser u1,
+                      VwUser u2) {
   Self(u1)->add(SO_VECTOROBJECT, code, size, record, u1, u2);
 }
 
@@ -105,8 +105,8 @@ void Recorder::installOnly(VwProc *proc, VwSetSoRtnFn setSoRtn,
   setUser(reinterpret_cast<VwUser>(this), tag, proc);
 }
 
-void Recorder::install(VwProc *proc, VwSetSoRtnFn setSoRtn,
-                       VwSetUserFn setUser, VwUser tag) {
+void Recorder::install(VwProc *proc, VwSetSoRtnFn setSoRtn, VwSetUserFn setUser,
+                       VwUser tag) {
   installOnly(proc, setSoRtn, setUser,
               {SO_BREAK, SO_SECTIONTYPE, SO_VECTORHEADER, SO_VECTOROBJECT,
                SO_VECTORATTR},

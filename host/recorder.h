@@ -52,8 +52,8 @@ public:
   static int32_t Break(int32_t code, int32_t zero, VwUser u1, VwUser u2);
   static void SectionType(int32_t type, VwUser u1, VwUser u2);
   static void Header(const VectorHeader *header, VwUser u1, VwUser u2);
-  static void Object(int32_t code, int32_t size, const void *record,
-                     VwUser u1, VwUser u2);
+  static void Object(int32_t code, int32_t size, const void *record, VwUser u1,
+                     VwUser u2);
   static void Attribute(int32_t code, int32_t size, const void *record,
                         VwUser u1, VwUser u2);
 

@@ -63,8 +63,8 @@ typedef struct RelatedFileRecord {
  * byte to take lies at position bufferPos + fill - unread (unsigned 32-bit);
  * while unread > 0, cursor points at buffer[fill - unread]. */
 typedef struct CharFile {
-  int16_t unread;    /* bytes of buffer not yet taken */
-  uint32_t fill;     /* bytes that the last refill delivered */
+  int16_t unread;     /* bytes of buffer not yet taken */
+  uint32_t fill;      /* bytes that the last refill delivered */
   uint32_t bufferPos; /* file position of buffer[0] */
   uint8_t buffer[VW_CHAR_BUFFER_SIZE];
   uint8_t *cursor; /* next byte to take while unread > 0 */
@@ -74,8 +74,7 @@ typedef struct CharFile {
 /* Thin wrappers over one host operation each: 0 success, -1 failure. */
 VW_EXPORT int32_t VwBlockRead(BlockFile *file, void *dst, uint16_t wanted,
                               uint16_t *delivered);
-VW_EXPORT int32_t VwBlockSeek(BlockFile *file, int32_t offset,
-                              uint16_t origin);
+VW_EXPORT int32_t VwBlockSeek(BlockFile *file, int32_t offset, uint16_t origin);
 /* The position, or -1 when the host cannot tell it. */
 VW_EXPORT int32_t VwBlockTell(BlockFile *file);
 /* Closes the object; always 0. */
@@ -96,8 +95,7 @@ VW_EXPORT int32_t vxfilbuf(CharFile *handle);
 VW_EXPORT int32_t VwCharTell(CharFile *handle);
 /* Origin 1: relative to the next byte; 2: relative to the end; any other:
  * from the start. 0 on success, -1 on failure. */
-VW_EXPORT int32_t VwCharSeek(CharFile *handle, int32_t offset,
-                             int16_t origin);
+VW_EXPORT int32_t VwCharSeek(CharFile *handle, int32_t offset, int16_t origin);
 
 /* Opens a file related to `file`: first by `name` as given, then by its base
  * name (after the last '\\', '/' or ':') relative to `file`. Returns the new
@@ -129,7 +127,8 @@ VW_STATIC_ASSERT(offsetof(CharFile, bufferPos) == 8, "buffer position");
 VW_STATIC_ASSERT(offsetof(CharFile, buffer) == 12, "buffer");
 VW_STATIC_ASSERT(VW_MEMBER_SIZE(CharFile, buffer) == 2048, "2048-byte buffer");
 VW_STATIC_ASSERT(offsetof(CharFile, cursor) >= 12 + 2048, "cursor after it");
-VW_STATIC_ASSERT(offsetof(CharFile, file) == offsetof(CharFile, cursor) + VW_PTR,
+VW_STATIC_ASSERT(offsetof(CharFile, file) ==
+                     offsetof(CharFile, cursor) + VW_PTR,
                  "file object last");
 #if UINTPTR_MAX == 0xFFFFFFFFu
 VW_STATIC_ASSERT(sizeof(RelatedFileRecord) == 260, "260 bytes, 32-bit");

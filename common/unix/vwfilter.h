@@ -67,18 +67,18 @@ enum { VW_FILEID_LOTUS_PIC = 1509 };
 
 /* Information items of VwGetInfo and the room that each answer needs. */
 enum {
-  VWINFO_SAVESIZE = 1,    /* uint16: 12 */
-  VWINFO_DATASIZE = 2,    /* uint16: 1692 */
-  VWINFO_ITEM3 = 3,       /* uint16: 0 */
-  VWINFO_ITEM4 = 4,       /* uint16: 400 */
-  VWINFO_ITEM5 = 5,       /* uint16: 440 */
-  VWINFO_NUMFILEIDS = 6,  /* uint16: records in PicId */
-  VWINFO_FILEIDS = 7,     /* uint16 each: the file identifiers */
-  VWINFO_DATE = 8,        /* 12 bytes: "Mmm dd yyyy" and NUL */
-  VWINFO_TIME = 9,        /* 9 bytes: "hh:mm:ss" and NUL */
-  VWINFO_ITEM10 = 10,     /* uint16: 0 */
-  VWINFO_ITEM11 = 11,     /* uint16: 0 */
-  VWINFO_CHECK = 12,      /* uint32: 0x12345678 */
+  VWINFO_SAVESIZE = 1,   /* uint16: 12 */
+  VWINFO_DATASIZE = 2,   /* uint16: 1692 */
+  VWINFO_ITEM3 = 3,      /* uint16: 0 */
+  VWINFO_ITEM4 = 4,      /* uint16: 400 */
+  VWINFO_ITEM5 = 5,      /* uint16: 440 */
+  VWINFO_NUMFILEIDS = 6, /* uint16: records in PicId */
+  VWINFO_FILEIDS = 7,    /* uint16 each: the file identifiers */
+  VWINFO_DATE = 8,       /* 12 bytes: "Mmm dd yyyy" and NUL */
+  VWINFO_TIME = 9,       /* 9 bytes: "hh:mm:ss" and NUL */
+  VWINFO_ITEM10 = 10,    /* uint16: 0 */
+  VWINFO_ITEM11 = 11,    /* uint16: 0 */
+  VWINFO_CHECK = 12,     /* uint32: 0x12345678 */
   VWINFO_FIRST = 1,
   VWINFO_LAST = 12
 };
@@ -153,9 +153,8 @@ VW_EXPORT void VwSetSectionData(void *a, void *b);
 VW_EXPORT int32_t SODummy(void);
 
 /* The stream. */
-VW_EXPORT int32_t VwStreamOpen(CharFile *handle, int16_t fileId,
-                               void *reserved, FilterInfo *info,
-                               VwProc *proc);
+VW_EXPORT int32_t VwStreamOpen(CharFile *handle, int16_t fileId, void *reserved,
+                               FilterInfo *info, VwProc *proc);
 VW_EXPORT void VwStreamClose(CharFile *handle, VwProc *proc);
 VW_EXPORT int32_t VwStreamSection(CharFile *handle, VwProc *proc);
 VW_EXPORT int32_t VwStreamRead(CharFile *handle, VwProc *proc);

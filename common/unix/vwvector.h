@@ -18,8 +18,8 @@ VW_EXTERN_C_BEGIN
 /* Output routine IDs. */
 enum {
   SO_ROUTINE_FIRST = 1,
-  SO_BREAK = 13,       /* BreakRtn */
-  SO_SECTIONTYPE = 26, /* SectionTypeRtn */
+  SO_BREAK = 13,        /* BreakRtn */
+  SO_SECTIONTYPE = 26,  /* SectionTypeRtn */
   SO_VECTORHEADER = 51, /* HeaderRtn */
   SO_VECTOROBJECT = 52, /* ObjectRtn */
   SO_VECTORATTR = 53,   /* AttributeRtn */
@@ -29,7 +29,7 @@ enum {
 
 /* Break codes passed to BreakRtn. */
 enum {
-  SO_BREAK_EOF = 2,   /* the picture has ended; the answer is ignored */
+  SO_BREAK_EOF = 2,    /* the picture has ended; the answer is ignored */
   SO_BREAK_OBJECT = 10 /* after every drawing object; non-zero pauses */
 };
 
@@ -38,11 +38,11 @@ enum { SO_SECTION_VECTOR = 6 };
 
 /* Attribute codes (AttributeRtn). */
 enum {
-  SO_ATTR_FONT = 256,        /* FontRecord, 50 bytes */
-  SO_ATTR_PEN = 257,         /* PenRecord, 12 bytes */
-  SO_ATTR_BRUSH = 258,       /* BrushRecord, 12 bytes */
+  SO_ATTR_FONT = 256,         /* FontRecord, 50 bytes */
+  SO_ATTR_PEN = 257,          /* PenRecord, 12 bytes */
+  SO_ATTR_BRUSH = 258,        /* BrushRecord, 12 bytes */
   SO_ATTR_POLYFILLMODE = 259, /* int16: 1 even-odd (0x30), 2 winding (0xD0) */
-  SO_ATTR_BKMODE = 263 /* int16, always 1, first of every read call */
+  SO_ATTR_BKMODE = 263        /* int16, always 1, first of every read call */
 };
 
 /* Object codes (ObjectRtn). */
@@ -146,8 +146,7 @@ typedef struct TextRecord {
 /* How the filter calls the five routines that it uses. */
 typedef int32_t (*BreakRtn)(int32_t code, int32_t zero, VwUser user1,
                             VwUser user2);
-typedef void (*SectionTypeRtn)(int32_t sectionType, VwUser user1,
-                               VwUser user2);
+typedef void (*SectionTypeRtn)(int32_t sectionType, VwUser user1, VwUser user2);
 typedef void (*HeaderRtn)(const VectorHeader *header, VwUser user1,
                           VwUser user2);
 typedef void (*ObjectRtn)(int32_t code, int32_t size, const void *record,

@@ -6,7 +6,8 @@
 
 #include "vwfile.h"
 
-#define VW_OPEN_FAILED(type) reinterpret_cast<type *>(~static_cast<uintptr_t>(0))
+#define VW_OPEN_FAILED(type)                                                   \
+  reinterpret_cast<type *>(~static_cast<uintptr_t>(0))
 
 extern "C" {
 
@@ -24,8 +25,8 @@ int32_t vxfilbuf(CharFile *handle) {
                         static_cast<int32_t>(handle->bufferPos));
   }
 
-  if (file->ReadRtn(file, handle->buffer, VW_CHAR_BUFFER_SIZE,
-                    &handle->fill) != 0) {
+  if (file->ReadRtn(file, handle->buffer, VW_CHAR_BUFFER_SIZE, &handle->fill) !=
+      0) {
     handle->fill = 0;
   }
   if (handle->fill > VW_CHAR_BUFFER_SIZE) {
@@ -72,8 +73,7 @@ int32_t VwCharSeek(CharFile *handle, int32_t offset, int16_t origin) {
   /* Reload: empty at the target; the next refill reads from there. */
   handle->fill = 0;
   handle->unread = 0;
-  int32_t status =
-      file->SeekRtn(file, VwSeekSet, static_cast<int32_t>(target));
+  int32_t status = file->SeekRtn(file, VwSeekSet, static_cast<int32_t>(target));
   handle->bufferPos = target;
   return status == 0 ? 0 : -1;
 }
@@ -116,8 +116,7 @@ BlockFile *VwBlockOpen(BlockFile *file, const char *name, uint16_t unused) {
   return VW_OPEN_FAILED(BlockFile);
 }
 
-CharFile *VwCharBlockOpen(CharFile *handle, const char *name,
-                          uint16_t unused) {
+CharFile *VwCharBlockOpen(CharFile *handle, const char *name, uint16_t unused) {
   BlockFile *opened = VwBlockOpen(handle->file, name, unused);
   if (opened == VW_OPEN_FAILED(BlockFile)) {
     return VW_OPEN_FAILED(CharFile);

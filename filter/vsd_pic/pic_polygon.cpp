@@ -19,7 +19,8 @@ int PicPolygon(CharFile *handle, VwProc *proc, int outlined) {
 
   /* At the end of the data the count byte reads as -1: no points. */
   int32_t points = PicNextByte(handle, data) + 1;
-  int32_t kept = points < VW_MAX_POLYGON_POINTS ? points : VW_MAX_POLYGON_POINTS;
+  int32_t kept =
+      points < VW_MAX_POLYGON_POINTS ? points : VW_MAX_POLYGON_POINTS;
   data->polygon.kind = 2;
   data->polygon.points = static_cast<int16_t>(kept);
   SoObject(proc, SO_OBJ_BEGINPOLYGON, sizeof(PolygonHeader), &data->polygon);
@@ -34,8 +35,8 @@ int PicPolygon(CharFile *handle, VwProc *proc, int outlined) {
   PicSkip(handle, data,
           static_cast<uint32_t>(points - kept) * sizeof(PointItem));
 
-  SoObject(proc, SO_OBJ_POINTS,
-           static_cast<int32_t>(sizeof(PointItem)) * kept, list);
+  SoObject(proc, SO_OBJ_POINTS, static_cast<int32_t>(sizeof(PointItem)) * kept,
+           list);
   SoObject(proc, SO_OBJ_ENDPOLYGON, 0, nullptr);
 
   if (SoBreak(proc, SO_BREAK_OBJECT) != 0) {

@@ -6,10 +6,10 @@
 #include "pic_draw.h"
 
 /* The 16 colours of the IBM CGA, as 0x00BBGGRR. */
-static const VwColor PicPalette[16] = {
-    0x000000, 0xAA0000, 0x00AA00, 0xAAAA00, 0x0000AA, 0xAA00AA,
-    0x0055AA, 0xAAAAAA, 0x555555, 0xFF5555, 0x55FF55, 0xFFFF55,
-    0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF};
+static const VwColor PicPalette[16] = {0x000000, 0xAA0000, 0x00AA00, 0xAAAA00,
+                                       0x0000AA, 0xAA00AA, 0x0055AA, 0xAAAAAA,
+                                       0x555555, 0xFF5555, 0x55FF55, 0xFFFF55,
+                                       0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF};
 
 extern "C" int32_t VwStreamRead(CharFile *handle, VwProc *proc) {
   PicData *data = &proc->pic;

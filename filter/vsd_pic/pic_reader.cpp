@@ -22,7 +22,8 @@ static void PicReadBlock(BlockFile *file, int32_t start, PicData *data) {
 
 uint16_t PicFilBuf(CharFile *handle, PicData *data) {
   /* A short block was the last one; after it every refill is the end. */
-  if (data->bufCount < PIC_BLOCK_SIZE || data->nextBlock > PIC_LAST_BLOCK_START) {
+  if (data->bufCount < PIC_BLOCK_SIZE ||
+      data->nextBlock > PIC_LAST_BLOCK_START) {
     if (data->remaining < PIC_REMAINING_FLOOR) {
       data->remaining = PIC_REMAINING_FLOOR;
     }

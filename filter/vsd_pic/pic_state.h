@@ -22,7 +22,8 @@
 #define PIC_HEADER_SIZE 17
 /* Block starts stay below this so that the next block position never passes
  * 2^31 - 1 (files of less than 2 GB). */
-#define PIC_LAST_BLOCK_START (INT32_MAX / PIC_BLOCK_SIZE * PIC_BLOCK_SIZE - PIC_BLOCK_SIZE)
+#define PIC_LAST_BLOCK_START                                                   \
+  (INT32_MAX / PIC_BLOCK_SIZE * PIC_BLOCK_SIZE - PIC_BLOCK_SIZE)
 /* The remaining count goes one below 0 for every byte asked for beyond the
  * data; it stops here so that the end of the data stays the end however
  * often the next byte is asked for. */

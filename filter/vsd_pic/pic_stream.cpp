@@ -21,8 +21,8 @@ int32_t VwStreamOpen(CharFile *handle, int16_t fileId, void *reserved,
 
   PicData *data = &proc->pic;
   data->bufHandle = nullptr;
-  if (AllocateMemory(&data->bufHandle, &data->bufAddr, PIC_BUFFER_SIZE,
-                     proc) != 0) {
+  if (AllocateMemory(&data->bufHandle, &data->bufAddr, PIC_BUFFER_SIZE, proc) !=
+      0) {
     return VW_ERR_NOMEMORY;
   }
   /* A used-up, full block just before position 0. */

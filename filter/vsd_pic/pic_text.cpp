@@ -15,8 +15,8 @@
 static const struct {
   uint8_t flags;
   uint8_t lowered;
-} kAlign[9] = {{14, 1}, {8, 1},  {6, 0},  {10, 1}, {14, 0},
-               {0, 0},  {2, 0},  {8, 0},  {10, 0}};
+} kAlign[9] = {{14, 1}, {8, 1}, {6, 0}, {10, 1}, {14, 0},
+               {0, 0},  {2, 0}, {8, 0}, {10, 0}};
 
 /* The angle in tenths of a degree by the high four bits. */
 static int16_t TextAngle(int32_t high) {
@@ -48,7 +48,8 @@ static uint16_t ReadString(CharFile *handle, PicData *data) {
           static_cast<const uint8_t *>(memchr(from, 0, available));
       uint32_t length =
           nul != nullptr ? static_cast<uint32_t>(nul - from) : available;
-      uint32_t take = length < PIC_TEXT_MAX - kept ? length : PIC_TEXT_MAX - kept;
+      uint32_t take =
+          length < PIC_TEXT_MAX - kept ? length : PIC_TEXT_MAX - kept;
       memcpy(out + kept, from, take);
       kept += take;
       uint32_t used = nul != nullptr ? length + 1 : length;

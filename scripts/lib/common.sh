@@ -1,0 +1,46 @@
+# Shared by the project's scripts: the source root, the build root, and
+# installing missing Debian packages.
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+BUILD_ROOT=${RORAR_BUILD_ROOT:-$ROOT/build}
+JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+
+log() { printf '\n== %s\n' "$*"; }
+
+# need_pkgs PKG...: installs the Debian packages that are missing (as root),
+# or names them and fails.
+need_pkgs() {
+  local missing=()
+  local p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
+      missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Missing Debian packages: ${missing[*]}" >&2
+    echo "Install them with: sudo apt-get install ${missing[*]}" >&2
+    return 1
+  fi
+  log "installing ${missing[*]}"
+  if [ -z "${RORAR_APT_UPDATED:-}" ]; then
+    apt-get update -qq || return 1
+    export RORAR_APT_UPDATED=1
+  fi
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}" >/dev/null || return 1
+}
+
+# configure_build DIR [CMAKE ARGS...]: configures and builds one tree.
+configure_build() {
+  local dir=$1
+  shift
+  cmake -S "$ROOT" -B "$dir" "$@" >/dev/null || return 1
+  cmake --build "$dir" -j "$JOBS" -- --no-print-directory >/dev/null 2>"$dir.log" ||
+    { cat "$dir.log" >&2; return 1; }
+}
+
+# run_ctest DIR: runs one tree's suite.
+run_ctest() {
+  ctest --test-dir "$1" -j "$JOBS" --output-on-failure --timeout 600 "${@:2}"
+}

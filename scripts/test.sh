@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds the library, its host side and tools, and runs the test suites:
+# natively with g++ and with clang, under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and on 32-bit big-endian powerpc under
+# qemu-user. Installs what is missing (as root).
+set -euo pipefail
+source "$(dirname "$0")/lib/common.sh"
+
+need_pkgs cmake make g++ clang libgtest-dev googletest libcairo2-dev \
+  pkg-config g++-powerpc-linux-gnu qemu-user
+
+log "native, g++"
+configure_build "$BUILD_ROOT/gcc" -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++
+run_ctest "$BUILD_ROOT/gcc"
+
+log "native, clang"
+configure_build "$BUILD_ROOT/clang" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+run_ctest "$BUILD_ROOT/clang"
+
+log "AddressSanitizer and UndefinedBehaviorSanitizer (Debug)"
+configure_build "$BUILD_ROOT/asan" -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ -DRORAR_SANITIZE=address,undefined
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  run_ctest "$BUILD_ROOT/asan"
+
+log "powerpc (32-bit big-endian) under qemu-ppc"
+configure_build "$BUILD_ROOT/ppc" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/powerpc-linux-gnu.cmake" \
+  -DRORAR_BUILD_TOOLS=OFF
+run_ctest "$BUILD_ROOT/ppc"
+
+log "all suites passed"
