@@ -1,0 +1,529 @@
+// pic_bench.cpp - how fast the filter decodes, against the least that the
+// host interface makes any decoder do; checkpoint costs; memory per open
+// file and allocations while reading; pictool's parallel conversion.
+//
+// Run with no arguments for the full set (pictures of 32 MiB), or see
+// BENCHMARKS.md. RORAR_BENCH_PICTURE_KIB and RORAR_BENCH_PICTOOL_FILES make
+// the pictures and the pictool file set smaller.
+#include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "alloc_count.h"
+#include "pictures.h"
+#include "rorar_udi.h"
+
+extern char **environ;
+
+namespace rorar::bench {
+namespace {
+
+constexpr Picture kPictures[] = {Picture::Lines, Picture::Polygons,
+                                 Picture::Texts, Picture::Chart};
+
+size_t EnvNumber(const char *name, size_t fallback) {
+  const char *value = std::getenv(name);
+  if (value == nullptr || *value == '\0') {
+    return fallback;
+  }
+  return static_cast<size_t>(std::strtoull(value, nullptr, 10));
+}
+
+size_t PictureBytes() {
+  return EnvNumber("RORAR_BENCH_PICTURE_KIB", 32 * 1024) * 1024;
+}
+
+const std::vector<uint8_t> &PictureData(Picture picture) {
+  static std::map<Picture, std::vector<uint8_t>> cache;
+  auto found = cache.find(picture);
+  if (found == cache.end()) {
+    found = cache.emplace(picture, MakePicture(picture, PictureBytes())).first;
+  }
+  return found->second;
+}
+
+// ---------------------------------------------------------------------------
+// Output routines: the no-op ones that the timed runs use, and counting ones
+// that learn, once, what the decoder sends for a picture.
+
+int32_t NoBreak(int32_t, int32_t, VwUser, VwUser) { return 0; }
+void NoSectionType(int32_t, VwUser, VwUser) {}
+void NoHeader(const VectorHeader *, VwUser, VwUser) {}
+void NoRecord(int32_t, int32_t, const void *, VwUser, VwUser) {}
+
+// A call with a record, as the baseline replays it.
+struct Call {
+  int32_t code;
+  int32_t size;
+};
+
+struct Calls {
+  uint64_t attributes = 0, objects = 0, breaks = 0;
+  uint64_t sectionTypes = 0, headers = 0;
+  uint64_t drawn = 0; // break code 10: one for every drawing object
+  std::vector<Call> attributeTable, objectTable;
+};
+
+constexpr size_t kTableSize = 256;
+
+Calls *CallsOf(VwUser user) { return reinterpret_cast<Calls *>(user); }
+
+int32_t CountBreak(int32_t code, int32_t, VwUser user, VwUser) {
+  CallsOf(user)->breaks++;
+  CallsOf(user)->drawn += code == SO_BREAK_OBJECT;
+  return 0;
+}
+void CountSectionType(int32_t, VwUser user, VwUser) {
+  CallsOf(user)->sectionTypes++;
+}
+void CountHeader(const VectorHeader *, VwUser user, VwUser) {
+  CallsOf(user)->headers++;
+}
+void CountAttribute(int32_t code, int32_t size, const void *, VwUser user,
+                    VwUser) {
+  Calls *c = CallsOf(user);
+  c->attributes++;
+  if (c->attributeTable.size() < kTableSize) {
+    c->attributeTable.push_back({code, size});
+  }
+}
+void CountObject(int32_t code, int32_t size, const void *, VwUser user,
+                 VwUser) {
+  Calls *c = CallsOf(user);
+  c->objects++;
+  if (c->objectTable.size() < kTableSize) {
+    c->objectTable.push_back({code, size});
+  }
+}
+
+struct Routines {
+  BreakRtn brk;
+  SectionTypeRtn sectionType;
+  HeaderRtn header;
+  AttributeRtn attribute;
+  ObjectRtn object;
+};
+
+constexpr Routines kNoOps = {&NoBreak, &NoSectionType, &NoHeader, &NoRecord,
+                             &NoRecord};
+constexpr Routines kCounting = {&CountBreak, &CountSectionType, &CountHeader,
+                                &CountAttribute, &CountObject};
+
+// One instance bound to a memory file, as a viewer keeps it.
+class Reader {
+public:
+  Reader(const std::vector<uint8_t> &bytes, const Routines &r, VwUser user = 0)
+      : file_(bytes) {
+    proc_ = VwAllocProc();
+    VwLocalUp(file_.file(), &handle_, proc_);
+    VwSetSoRtn(SO_BREAK, reinterpret_cast<SoRtn>(r.brk), proc_);
+    VwSetSoRtn(SO_SECTIONTYPE, reinterpret_cast<SoRtn>(r.sectionType), proc_);
+    VwSetSoRtn(SO_VECTORHEADER, reinterpret_cast<SoRtn>(r.header), proc_);
+    VwSetSoRtn(SO_VECTORATTR, reinterpret_cast<SoRtn>(r.attribute), proc_);
+    VwSetSoRtn(SO_VECTOROBJECT, reinterpret_cast<SoRtn>(r.object), proc_);
+    VwSetUser(user, 0, proc_);
+  }
+  Reader(const Reader &) = delete;
+  Reader &operator=(const Reader &) = delete;
+  ~Reader() {
+    BlockFile *back = nullptr;
+    VwLocalDown(handle_, &back, proc_);
+    VwFreeProc(proc_);
+  }
+
+  void open() {
+    file_.rewind();
+    FilterInfo info{};
+    if (VwStreamOpen(handle_, VW_FILEID_LOTUS_PIC, nullptr, &info, proc_) !=
+        VW_OK) {
+      std::fprintf(stderr, "VwStreamOpen failed\n");
+      std::abort();
+    }
+    VwStreamSection(handle_, proc_);
+  }
+  void read() { VwStreamRead(handle_, proc_); }
+  void close() { VwStreamClose(handle_, proc_); }
+
+  LeanFile &file() { return file_; }
+  VwProc *proc() { return proc_; }
+  CharFile *handle() { return handle_; }
+
+private:
+  LeanFile file_;
+  VwProc *proc_ = nullptr;
+  CharFile *handle_ = nullptr;
+};
+
+struct Learned {
+  Calls calls;
+  uint64_t reads = 0, seeks = 0;
+};
+
+// What the decoder sends for a picture, and how it reads it.
+const Learned &Learn(Picture picture) {
+  static std::map<Picture, Learned> cache;
+  auto found = cache.find(picture);
+  if (found == cache.end()) {
+    Learned learned;
+    Reader reader(PictureData(picture), kCounting,
+                  reinterpret_cast<VwUser>(&learned.calls));
+    reader.open();
+    reader.read();
+    reader.close();
+    learned.reads = reader.file().reads;
+    learned.seeks = reader.file().seeks;
+    found = cache.emplace(picture, std::move(learned)).first;
+  }
+  return found->second;
+}
+
+// ---------------------------------------------------------------------------
+// Decoding.
+
+void BM_Decode(benchmark::State &state, Picture picture) {
+  const std::vector<uint8_t> &bytes = PictureData(picture);
+  const Learned &learned = Learn(picture);
+  Reader reader(bytes, kNoOps);
+  uint64_t mostAllocs = 0;
+  for (auto _ : state) {
+    reader.open();
+    AllocCounts before = CurrentAllocs();
+    reader.read();
+    AllocCounts after = CurrentAllocs();
+    reader.close();
+    mostAllocs = std::max<uint64_t>(mostAllocs, after.calls - before.calls);
+  }
+  state.SetBytesProcessed(
+      static_cast<int64_t>(state.iterations() * bytes.size()));
+  state.SetItemsProcessed(
+      static_cast<int64_t>(state.iterations() * learned.calls.drawn));
+  state.counters["allocs_reading"] = static_cast<double>(mostAllocs);
+}
+
+// A value that the compiler must take as unknown: a pointer through it is
+// called as the pointer, not as the routine it happens to hold.
+template <typename T> T Opaque(T value) {
+  asm volatile("" : "+r"(value));
+  return value;
+}
+
+// The least that the interface asks of any decoder for the same file: the
+// same seeks and block reads through the same file object, one pass over
+// the bytes, and as many calls of each output routine, through pointers the
+// compiler cannot see through, with records from a table. No decoding.
+void BM_Baseline(benchmark::State &state, Picture picture) {
+  const std::vector<uint8_t> &bytes = PictureData(picture);
+  const Learned &learned = Learn(picture);
+  const Calls &calls = learned.calls;
+  LeanFile file(bytes);
+  std::vector<uint8_t> buffer(4106);
+  std::array<uint8_t, 520> record{};
+  const uint64_t blocks = std::max<uint64_t>(learned.reads, 1);
+
+  for (auto _ : state) {
+    Routines r = {Opaque(kNoOps.brk), Opaque(kNoOps.sectionType),
+                  Opaque(kNoOps.header), Opaque(kNoOps.attribute),
+                  Opaque(kNoOps.object)};
+    BlockFile *f = Opaque(file.file());
+    file.rewind();
+    r.sectionType(SO_SECTION_VECTOR, 0, 0);
+    r.header(reinterpret_cast<const VectorHeader *>(record.data()), 0, 0);
+    uint64_t attributes = 0, objects = 0, breaks = 0;
+    uint32_t sum = 0;
+    int32_t start = 0;
+    for (uint64_t block = 1; block <= blocks; block++) {
+      uint32_t got = 0;
+      f->SeekRtn(f, VwSeekSet, start);
+      f->ReadRtn(f, buffer.data(), 4096, &got);
+      for (uint32_t i = 0; i < got; i++) {
+        sum += buffer[i];
+      }
+      for (; attributes < calls.attributes * block / blocks; attributes++) {
+        const Call &c = calls.attributeTable[attributes % kTableSize %
+                                             calls.attributeTable.size()];
+        r.attribute(c.code, c.size, record.data(), 0, 0);
+      }
+      for (; objects < calls.objects * block / blocks; objects++) {
+        const Call &c =
+            calls.objectTable[objects % kTableSize % calls.objectTable.size()];
+        r.object(c.code, c.size, record.data(), 0, 0);
+      }
+      for (; breaks < calls.breaks * block / blocks; breaks++) {
+        if (r.brk(SO_BREAK_OBJECT, 0, 0, 0) != 0) {
+          state.SkipWithError("break routine answered");
+        }
+      }
+      start += 4096;
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  if (file.reads != learned.reads * static_cast<uint64_t>(state.iterations()) ||
+      file.seeks < learned.reads * static_cast<uint64_t>(state.iterations())) {
+    state.SkipWithError("baseline reads differ from the decoder's");
+  }
+  state.SetBytesProcessed(
+      static_cast<int64_t>(state.iterations() * bytes.size()));
+  state.SetItemsProcessed(
+      static_cast<int64_t>(state.iterations() * calls.drawn));
+}
+
+// ---------------------------------------------------------------------------
+// Checkpoint and restore: VwStreamTell + VwGetData, then VwSetData +
+// VwStreamSeek, to a position in the buffered block or in another block.
+
+void BM_Checkpoint(benchmark::State &state, bool otherBlock) {
+  static const std::vector<uint8_t> bytes =
+      MakePicture(Picture::Lines, 64 * 1024);
+  Reader reader(bytes, kNoOps);
+  reader.open();
+  std::array<uint8_t, sizeof(PicSave)> areas[2], taken;
+  VwStreamTell(reader.handle(), reader.proc());
+  VwGetData(areas[0].data(), reader.proc());
+  areas[1] = areas[0];
+  PicSave save;
+  std::memcpy(&save, areas[1].data(), sizeof save);
+  save.position += otherBlock ? 4096 : 1000;
+  std::memcpy(areas[1].data(), &save, sizeof save);
+  VwSetData(areas[1].data(), reader.proc());
+  VwStreamSeek(reader.handle(), reader.proc());
+
+  uint64_t reads = reader.file().reads;
+  size_t next = 0;
+  for (auto _ : state) {
+    VwStreamTell(reader.handle(), reader.proc());
+    VwGetData(taken.data(), reader.proc());
+    benchmark::DoNotOptimize(taken);
+    VwSetData(areas[next].data(), reader.proc());
+    VwStreamSeek(reader.handle(), reader.proc());
+    next ^= 1;
+  }
+  state.counters["reads_per_restore"] =
+      static_cast<double>(reader.file().reads - reads) /
+      static_cast<double>(state.iterations());
+  reader.close();
+}
+
+// ---------------------------------------------------------------------------
+// Memory: what one open file takes (instance, handle, read buffer).
+
+void BM_OpenFile(benchmark::State &state) {
+  static const std::vector<uint8_t> bytes = MakePicture(Picture::Chart, 8192);
+  LeanFile file(bytes);
+  AllocCounts per{};
+  for (auto _ : state) {
+    file.rewind();
+    AllocCounts before = CurrentAllocs();
+    VwProc *proc = VwAllocProc();
+    CharFile *handle = nullptr;
+    VwLocalUp(file.file(), &handle, proc);
+    FilterInfo info{};
+    VwStreamOpen(handle, VW_FILEID_LOTUS_PIC, nullptr, &info, proc);
+    AllocCounts after = CurrentAllocs();
+    VwStreamClose(handle, proc);
+    BlockFile *back = nullptr;
+    VwLocalDown(handle, &back, proc);
+    VwFreeProc(proc);
+    per = {after.calls - before.calls, after.bytes - before.bytes};
+  }
+  state.counters["allocs"] = static_cast<double>(per.calls);
+  state.counters["bytes"] = static_cast<double>(per.bytes);
+}
+
+// ---------------------------------------------------------------------------
+// pictool convert -j N over many small files.
+
+#ifdef RORAR_PICTOOL
+struct PictoolFiles {
+  std::filesystem::path dir;
+  std::vector<std::string> files;
+  PictoolFiles() {
+    char name[] = "/tmp/rorar-bench-XXXXXX";
+    dir = mkdtemp(name);
+    size_t count = EnvNumber("RORAR_BENCH_PICTOOL_FILES", 2000);
+    for (size_t i = 0; i < count; i++) {
+      std::vector<uint8_t> bytes = MakePicture(Picture::Chart, 4096, i + 1);
+      std::string path = (dir / ("p" + std::to_string(i) + ".pic")).string();
+      std::ofstream(path, std::ios::binary)
+          .write(reinterpret_cast<const char *>(bytes.data()),
+                 static_cast<std::streamsize>(bytes.size()));
+      files.push_back(path);
+    }
+  }
+  ~PictoolFiles() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+  }
+};
+
+int RunPictool(const std::vector<std::string> &args) {
+  std::vector<char *> argv;
+  for (const std::string &a : args) {
+    argv.push_back(const_cast<char *>(a.c_str()));
+  }
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+    return -1;
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void BM_Pictool(benchmark::State &state) {
+  static PictoolFiles input;
+  std::filesystem::path out = input.dir / "out";
+  std::vector<std::string> args = {
+      RORAR_PICTOOL, "convert", "--out-dir",
+      out.string(),  "-j",      std::to_string(state.range(0))};
+  args.insert(args.end(), input.files.begin(), input.files.end());
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::remove_all(out);
+    std::filesystem::create_directories(out);
+    state.ResumeTiming();
+    if (RunPictool(args) != 0) {
+      state.SkipWithError("pictool convert failed");
+      break;
+    }
+  }
+  state.SetItemsProcessed(
+      static_cast<int64_t>(state.iterations() * input.files.size()));
+}
+#endif
+
+// ---------------------------------------------------------------------------
+// The summary: ratios computed from the runs of this process.
+
+class Summary : public benchmark::ConsoleReporter {
+public:
+  void ReportRuns(const std::vector<Run> &runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run &run : runs) {
+      if (run.run_type != Run::RT_Iteration || run.error_occurred ||
+          run.iterations == 0) {
+        continue;
+      }
+      std::string name = run.run_name.str();
+      double seconds =
+          run.real_accumulated_time / static_cast<double>(run.iterations);
+      auto [it, fresh] = best_.emplace(name, seconds);
+      if (!fresh) {
+        it->second = std::min(it->second, seconds);
+      }
+      for (const auto &[key, counter] : run.counters) {
+        counters_[name + ":" + key] = counter.value;
+      }
+    }
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf("\nSummary (best time of each benchmark)\n");
+    std::printf("%-10s %10s %10s %8s %8s  %s\n", "picture", "decoder",
+                "baseline", "ratio", "allocs", "target 0.8");
+    for (Picture p : kPictures) {
+      std::string n = PictureName(p);
+      double decode = Best("Decode/" + n), base = Best("Baseline/" + n);
+      if (decode <= 0 || base <= 0) {
+        continue;
+      }
+      double mib = static_cast<double>(PictureData(p).size()) / (1 << 20);
+      double ratio = base / decode;
+      std::printf("%-10s %7.0f MiB/s %7.0f MiB/s %6.2f %8.0f  %s\n", n.c_str(),
+                  mib / decode, mib / base, ratio,
+                  Counter("Decode/" + n + ":allocs_reading"),
+                  ratio >= 0.8 ? "met" : "not met");
+    }
+    for (const char *where : {"in_block", "other_block"}) {
+      std::string n = std::string("Checkpoint/") + where;
+      if (Best(n) > 0) {
+        std::printf("checkpoint + restore %-12s %7.1f ns, %.0f reads\n", where,
+                    Best(n) * 1e9, Counter(n + ":reads_per_restore"));
+      }
+    }
+    if (Best("OpenFile") > 0) {
+      std::printf("per open file: %.0f bytes in %.0f allocations\n",
+                  Counter("OpenFile:bytes"), Counter("OpenFile:allocs"));
+    }
+    double one = Best("Pictool/jobs:1");
+    for (const auto &[name, seconds] : best_) {
+      if (one <= 0 || name.rfind("Pictool/jobs:", 0) != 0) {
+        continue;
+      }
+      int jobs = std::atoi(name.c_str() + std::strlen("Pictool/jobs:"));
+      double speedup = one / seconds;
+      std::printf(
+          "pictool -j %-3d %6.2fx faster than -j 1 (target %.1fx): %s\n", jobs,
+          speedup, 0.8 * jobs, speedup >= 0.8 * jobs ? "met" : "not met");
+    }
+  }
+
+private:
+  double Best(const std::string &name) const {
+    auto it = best_.find(name);
+    return it == best_.end() ? 0 : it->second;
+  }
+  double Counter(const std::string &key) const {
+    auto it = counters_.find(key);
+    return it == counters_.end() ? -1 : it->second;
+  }
+  std::map<std::string, double> best_;
+  std::map<std::string, double> counters_;
+};
+
+void Register() {
+  for (Picture p : kPictures) {
+    std::string n = PictureName(p);
+    benchmark::RegisterBenchmark(("Decode/" + n).c_str(), BM_Decode, p)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("Baseline/" + n).c_str(), BM_Baseline, p)
+        ->Unit(benchmark::kMillisecond);
+  }
+  benchmark::RegisterBenchmark("Checkpoint/in_block", BM_Checkpoint, false);
+  benchmark::RegisterBenchmark("Checkpoint/other_block", BM_Checkpoint, true);
+  benchmark::RegisterBenchmark("OpenFile", BM_OpenFile);
+#ifdef RORAR_PICTOOL
+  auto *pictool = benchmark::RegisterBenchmark("Pictool", BM_Pictool)
+                      ->ArgName("jobs")
+                      ->Unit(benchmark::kMillisecond)
+                      ->UseRealTime()
+                      ->Iterations(1);
+  int cores =
+      static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  for (int jobs = 1; jobs < cores; jobs *= 2) {
+    pictool->Arg(jobs);
+  }
+  pictool->Arg(cores);
+#endif
+}
+
+} // namespace
+} // namespace rorar::bench
+
+int main(int argc, char **argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    return 1;
+  }
+  rorar::bench::Register();
+  rorar::bench::Summary summary;
+  benchmark::RunSpecifiedBenchmarks(&summary);
+  benchmark::Shutdown();
+  return 0;
+}
