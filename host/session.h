@@ -50,7 +50,7 @@ private:
   Recorder &recorder_;
   VwProc *proc_ = nullptr;
   CharFile *handle_ = nullptr;
-  BlockFile *file_ = nullptr;
+  [[maybe_unused]] BlockFile *file_ = nullptr;
   bool open_ = false;
   FilterInfo info_{};
 };
