@@ -51,6 +51,7 @@ int32_t Recorder::Break(int32_t code, int32_t zero, VwUser u1, VwUser u2) {
   } else if (code == SO_BREAK_EOF) {
     r->ended = true;
     r->endBreaks++;
+    answer = r->endAnswer;
   }
   r->add(SO_BREAK, code, 0, nullptr, u1, u2);
   if (r->recording) {

@@ -32,6 +32,8 @@ public:
   // Decides the answer to a break of code 10, given the number of drawing
   // objects seen so far (1 for the first). Default: never pause.
   std::function<int32_t(uint64_t objects)> pauseAfter;
+  // The answer to a break of code 2 (the filter ignores it). Default: 0.
+  int32_t endAnswer = 0;
 
   // Registers the five routines with the instance and stores `this` as user
   // value 1 and `tag` as user value 2.
