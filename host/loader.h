@@ -1,0 +1,36 @@
+// loader.h - the filter library as a viewer loads it: opened with dlopen by
+// path, every entry routine taken from the table that VwGetRtns fills, the
+// identity table PicId found by name. Nothing is linked.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "filter_api.h"
+
+namespace rorar::host {
+
+class LoadedFilter {
+public:
+  // Opens the library at `path`. Null, with the reason in `error`, when the
+  // library cannot be loaded or lacks VwGetRtns or a needed entry.
+  static std::unique_ptr<LoadedFilter> open(const std::string &path,
+                                            std::string *error);
+  LoadedFilter(const LoadedFilter &) = delete;
+  LoadedFilter &operator=(const LoadedFilter &) = delete;
+  ~LoadedFilter();
+
+  const FilterApi &api() const { return api_; }
+  // The exported identity table (one record), or null when it is missing.
+  const PicIdRecord *picId() const { return picId_; }
+  const std::string &path() const { return path_; }
+
+private:
+  LoadedFilter() = default;
+  void *handle_ = nullptr;
+  FilterApi api_;
+  const PicIdRecord *picId_ = nullptr;
+  std::string path_;
+};
+
+} // namespace rorar::host

@@ -1,0 +1,91 @@
+// picture.h - the drawing model that the writers render: the frame of the
+// vector header and the lines, polygons and texts in drawing order, each
+// with the pen, brush and font in force when the filter sent it.
+//
+// How the records are read (the host's conventions):
+//  - the header gives the frame, with Y growing upwards when top > bottom,
+//    its units per inch for the physical size, and the background colour;
+//  - colours are 0x00BBGGRR;
+//  - the pen is a hairline of its colour (one device pixel, not scaled);
+//  - a polygon is filled with the brush colour and outlined with the pen;
+//    attribute 259 value 1 fills even-odd, 2 non-zero;
+//  - a text stands at its reference point in the font's height in frame
+//    units, turned by the escapement (tenths of a degree, counter-clockwise),
+//    aligned by its flags: horizontal 0 left, 2 right, 6 centre; vertical 0
+//    top (the text hangs below the point), 8 bottom (it stands on the point);
+//    it is drawn in the pen colour;
+//  - the face is the font's face name, or when that is empty the family of
+//    the pitch-and-family byte in the logical font record's convention
+//    (16 roman: serif, 32 swiss: sans-serif, 48 modern: monospace, ...).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "recorder.h"
+
+namespace rorar::host {
+
+struct Frame {
+  int left = 0, top = 2311, right = 3200, bottom = 0;
+  int unitsPerInchX = 600, unitsPerInchY = 600;
+  uint32_t background = 0x00FFFFFF;
+
+  double width() const { return right > left ? right - left : left - right; }
+  double height() const { return top > bottom ? top - bottom : bottom - top; }
+  bool yUp() const { return top > bottom; }
+  // Frame coordinates to a page whose origin is the top left corner, Y down.
+  double pageX(double x) const { return right >= left ? x - left : left - x; }
+  double pageY(double y) const { return yUp() ? top - y : y - top; }
+  // Physical size in inches (units per inch 0 counts as 600).
+  double inchesWide() const;
+  double inchesHigh() const;
+};
+
+struct Point {
+  int x = 0, y = 0;
+  bool operator==(const Point &o) const { return x == o.x && y == o.y; }
+};
+
+enum class HAlign { Left, Right, Centre };
+enum class VAlign { Top, Bottom };
+
+struct Shape {
+  enum Kind { Line, Polygon, Text } kind = Line;
+  std::vector<Point> points; // a line's two ends, a polygon's corners
+  uint32_t pen = 0;          // outline and text colour
+  uint32_t brush = 0;        // polygon fill
+  bool evenOdd = true;       // polygon fill rule
+  // Text.
+  Point at;
+  std::string text; // the characters as the file holds them
+  double size = 0;  // em height in frame units
+  double angle = 0; // degrees, counter-clockwise
+  HAlign halign = HAlign::Left;
+  VAlign valign = VAlign::Top;
+  std::string family; // a face name or a generic family
+  bool bold = false, italic = false;
+};
+
+struct Picture {
+  Frame frame;
+  std::vector<Shape> shapes;
+  uint64_t lines = 0, polygons = 0, texts = 0;
+};
+
+// The picture that a call trace draws.
+Picture PictureOf(const std::vector<Call> &calls);
+
+// The family for a logical font's face name and pitch-and-family byte.
+std::string FamilyOf(const char *faceName, size_t faceSize,
+                     uint8_t pitchAndFamily);
+
+// The characters of a text as UTF-8, read as ISO 8859-1; control characters
+// become '?' so that every writer can hold them.
+std::string Utf8Of(const std::string &bytes);
+
+// "#rrggbb" for a 0x00BBGGRR colour.
+std::string CssColor(uint32_t color);
+
+} // namespace rorar::host

@@ -1,0 +1,179 @@
+#include "posixfile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace rorar::host {
+
+std::string FolderOf(const std::string &path) {
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) {
+    return ".";
+  }
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+PosixFile::PosixFile(int fd, std::string path, int64_t size)
+    : fd_(fd), path_(std::move(path)), size_(size) {
+  object_.base.CloseRtn = &Close;
+  object_.base.ReadRtn = &Read;
+  object_.base.Reserved2 = nullptr;
+  object_.base.SeekRtn = &Seek;
+  object_.base.TellRtn = &Tell;
+  object_.base.Reserved5 = nullptr;
+  object_.base.OpenRtn = &Open;
+  object_.owner = this;
+}
+
+std::unique_ptr<PosixFile> PosixFile::open(const std::string &path,
+                                           std::string *error) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    *error = std::strerror(errno);
+    return nullptr;
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0) {
+    *error = std::strerror(errno);
+    ::close(fd);
+    return nullptr;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    *error = std::strerror(EISDIR);
+    ::close(fd);
+    return nullptr;
+  }
+  return std::unique_ptr<PosixFile>(
+      new PosixFile(fd, path, static_cast<int64_t>(st.st_size)));
+}
+
+PosixFile::~PosixFile() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+  }
+}
+
+PosixFile *PosixFile::from(BlockFile *file) {
+  return reinterpret_cast<Object *>(file)->owner;
+}
+
+int64_t PosixFile::readAt(int64_t offset, void *dst, size_t n) const {
+  if (fd_ < 0 || offset < 0) {
+    return -1;
+  }
+  size_t got = 0;
+  while (got < n) {
+    ssize_t r = pread(fd_, static_cast<uint8_t *>(dst) + got, n - got,
+                      static_cast<off_t>(offset + static_cast<int64_t>(got)));
+    if (r < 0 && errno == EINTR) {
+      continue;
+    }
+    if (r < 0) {
+      return -1;
+    }
+    if (r == 0) {
+      break;
+    }
+    got += static_cast<size_t>(r);
+  }
+  return static_cast<int64_t>(got);
+}
+
+int PosixFile::byteAt(int64_t offset) const {
+  uint8_t b = 0;
+  return readAt(offset, &b, 1) == 1 ? b : -1;
+}
+
+int32_t PosixFile::Close(BlockFile *self) {
+  PosixFile *f = from(self);
+  if (f->ownedByFilter_) {
+    delete f;
+    return 0;
+  }
+  if (f->fd_ >= 0) {
+    ::close(f->fd_);
+    f->fd_ = -1;
+  }
+  return 0;
+}
+
+int32_t PosixFile::Read(BlockFile *self, void *dst, uint32_t wanted,
+                        uint32_t *delivered) {
+  PosixFile *f = from(self);
+  uint32_t got = 0;
+  int32_t result = 0;
+  while (got < wanted) {
+    ssize_t r = ::read(f->fd_, static_cast<uint8_t *>(dst) + got, wanted - got);
+    if (r < 0 && errno == EINTR) {
+      continue;
+    }
+    if (r < 0) {
+      result = -1;
+      break;
+    }
+    if (r == 0) {
+      break;
+    }
+    got += static_cast<uint32_t>(r);
+  }
+  *delivered = got;
+  return result;
+}
+
+int32_t PosixFile::Seek(BlockFile *self, uint32_t origin, int32_t offset) {
+  PosixFile *f = from(self);
+  int whence = origin == VwSeekEnd   ? SEEK_END
+               : origin == VwSeekCur ? SEEK_CUR
+                                     : SEEK_SET;
+  off_t to = lseek(f->fd_, static_cast<off_t>(offset), whence);
+  if (to < 0 || to > INT32_MAX) {
+    return -1;
+  }
+  return 0;
+}
+
+int32_t PosixFile::Tell(BlockFile *self, int32_t *position) {
+  PosixFile *f = from(self);
+  off_t at = lseek(f->fd_, 0, SEEK_CUR);
+  if (at < 0 || at > INT32_MAX) {
+    return -1;
+  }
+  *position = static_cast<int32_t>(at);
+  return 0;
+}
+
+int32_t PosixFile::Open(BlockFile **result, int32_t kind, const void *what,
+                        int32_t one) {
+  (void)one;
+  std::string path;
+  if (kind == OpenByName) {
+    path = static_cast<const char *>(what);
+  } else if (kind == OpenRelated) {
+    const RelatedFileRecord *record =
+        static_cast<const RelatedFileRecord *>(what);
+    // The record's name field holds at most 255 bytes and a NUL.
+    std::string base(record->baseName,
+                     strnlen(record->baseName, sizeof record->baseName));
+    // A base name names a file in the folder, nothing above or below it.
+    if (record->file == nullptr || base.empty() || base == "." ||
+        base == ".." || base.find('/') != std::string::npos) {
+      return -1;
+    }
+    path = FolderOf(from(record->file)->path_) + "/" + base;
+  } else {
+    return -1;
+  }
+  std::string error;
+  std::unique_ptr<PosixFile> opened = PosixFile::open(path, &error);
+  if (!opened) {
+    return -1;
+  }
+  opened->ownedByFilter_ = true;
+  *result = opened.release()->file();
+  return 0;
+}
+
+} // namespace rorar::host

@@ -1,0 +1,63 @@
+// posixfile.h - a BlockFile over a file of the local file system (POSIX
+// descriptors). OpenByName opens a name as given; OpenRelated opens the base
+// name in the folder of the file that the open was asked through. Files made
+// by OpenRtn belong to the filter and free themselves in their CloseRtn; the
+// file made by open() belongs to its caller.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "vwfile.h"
+
+namespace rorar::host {
+
+class PosixFile {
+public:
+  // Opens `path` for reading. Null, with errno's meaning in `error`, when it
+  // cannot be opened or is a directory.
+  static std::unique_ptr<PosixFile> open(const std::string &path,
+                                         std::string *error);
+  PosixFile(const PosixFile &) = delete;
+  PosixFile &operator=(const PosixFile &) = delete;
+  ~PosixFile();
+
+  BlockFile *file() { return &object_.base; }
+  // The PosixFile behind a BlockFile that one of them made.
+  static PosixFile *from(BlockFile *file);
+
+  const std::string &path() const { return path_; }
+  int64_t size() const { return size_; }
+  // Reads up to `n` bytes at `offset` without moving the position; the
+  // number read, or -1.
+  int64_t readAt(int64_t offset, void *dst, size_t n) const;
+  // The byte at `offset`, or -1 outside the file.
+  int byteAt(int64_t offset) const;
+  bool closed() const { return fd_ < 0; }
+
+private:
+  PosixFile(int fd, std::string path, int64_t size);
+  struct Object {
+    BlockFile base;
+    PosixFile *owner;
+  };
+  static int32_t Close(BlockFile *self);
+  static int32_t Read(BlockFile *self, void *dst, uint32_t wanted,
+                      uint32_t *delivered);
+  static int32_t Seek(BlockFile *self, uint32_t origin, int32_t offset);
+  static int32_t Tell(BlockFile *self, int32_t *position);
+  static int32_t Open(BlockFile **result, int32_t kind, const void *what,
+                      int32_t one);
+
+  Object object_;
+  int fd_;
+  std::string path_;
+  int64_t size_;
+  bool ownedByFilter_ = false;
+};
+
+// The folder part of `path` ("." when it has none).
+std::string FolderOf(const std::string &path);
+
+} // namespace rorar::host

@@ -1,0 +1,49 @@
+#include "viewer.h"
+
+namespace rorar::host {
+
+Reading ReadPicture(const FilterApi &api, BlockFile *file,
+                    const ReadOptions &options) {
+  Reading reading;
+  Recorder recorder;
+  recorder.recording = options.record;
+  uint64_t every = options.pauseEvery;
+  recorder.pauseAfter = [every](uint64_t objects) {
+    return PauseEvery(every, objects);
+  };
+  {
+    Session session(api, file, recorder);
+    if (!session.ok()) {
+      reading.openResult = VW_ERR_NOMEMORY;
+      return reading;
+    }
+    reading.openResult = session.open();
+    if (reading.openResult != VW_OK) {
+      return reading;
+    }
+    reading.info = session.info();
+    session.section();
+    while (reading.readCalls < options.maxReadCalls) {
+      reading.readCalls++;
+      if (session.readOnce()) {
+        reading.ended = true;
+        break;
+      }
+      Checkpoint cp;
+      cp.save = session.checkpoint();
+      cp.calls = recorder.calls.size();
+      cp.objects = recorder.objects;
+      reading.checkpoints.push_back(cp);
+    }
+    // VwStreamTell stores the live position in the save record: one past
+    // the byte that ended the picture.
+    SaveArea end = session.checkpoint();
+    PicSave save;
+    __builtin_memcpy(&save, end.data(), sizeof save);
+    reading.endPosition = save.position;
+  }
+  reading.calls = std::move(recorder.calls);
+  return reading;
+}
+
+} // namespace rorar::host
