@@ -1,0 +1,175 @@
+#!/usr/bin/env bash
+# pictool's command line: results, messages and exit status.
+#   cli_test.sh PICTOOL GEN_SAMPLES SAMPLES_DIR
+set -uo pipefail
+PICTOOL=$1
+GEN=$2
+SAMPLES=$3
+BIN=$(dirname "$PICTOOL")
+T=$(mktemp -d)
+trap 'rm -rf "$T"' EXIT
+failures=0
+
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# expect STATUS STDERR_PATTERN CMD...: runs CMD (stdout to $T/out, stderr to
+# $T/err) and checks its exit status and that stderr matches the pattern
+# ('' for an empty stderr).
+expect() {
+  local want=$1 pattern=$2
+  shift 2
+  "$@" >"$T/out" 2>"$T/err"
+  local got=$?
+  [ "$got" = "$want" ] || fail "$* exited $got, not $want: $(cat "$T/err")"
+  if [ -z "$pattern" ]; then
+    [ ! -s "$T/err" ] || fail "$* wrote to stderr: $(cat "$T/err")"
+  else
+    grep -qE -e "$pattern" "$T/err" || fail "$*: stderr lacks /$pattern/: $(cat "$T/err")"
+  fi
+}
+
+cp "$SAMPLES/bar.pic" "$T/bar.pic"
+printf 'hello, not a chart\n' >"$T/notpic.pic"
+head -c 200 "$SAMPLES/bar.pic" >"$T/cut.pic"
+# The PIC header, a line, an unknown opcode (0x00) at offset 22, a line and
+# the end-of-data opcode.
+HEADER='\001\000\000\000\001\000\010\000\104\000\000\000\000\014\177\011\006'
+printf "$HEADER"'\242\000\012\000\012\000\242\000\024\000\024\140' >"$T/stops.pic"
+
+# Usage, help and version.
+expect 0 '' "$PICTOOL" --help
+grep -q '^Usage: pictool convert' "$T/out" || fail "--help"
+expect 0 '' "$PICTOOL" --version
+grep -qE '^pictool \(rorar_udi\) [0-9]+\.[0-9]+\.[0-9]+$' "$T/out" || fail "--version"
+while IFS='|' read -r pattern args; do
+  # shellcheck disable=SC2086
+  expect 4 "$pattern" "$PICTOOL" $args
+done <<CASES
+no command given|
+unknown command 'draw'|draw $T/bar.pic
+unknown option '--colour'|convert --colour $T/bar.pic $T/x.svg
+convert wants IN.pic and OUT|convert $T/bar.pic
+cannot tell the format of '$T/x.gif'|convert $T/bar.pic $T/x.gif
+unknown format 'gif'|convert --format gif $T/bar.pic $T/x.svg
+--dpi wants a whole number|convert --dpi abc $T/bar.pic $T/x.png
+--width wants a whole number|convert --width 0 $T/bar.pic $T/x.png
+--pause-every needs a value|trace $T/bar.pic --pause-every
+--raw belongs to 'trace'|convert --raw $T/bar.pic $T/x.svg
+--out-dir belongs to 'convert'|trace --out-dir $T $T/bar.pic
+trace wants one input file|trace
+CASES
+
+# Each format, by extension or --format, and SVG on standard output.
+expect 0 '' "$PICTOOL" convert "$T/bar.pic" "$T/bar.svg"
+head -c 5 "$T/bar.svg" | grep -q '<?xml' || fail "SVG output"
+grep -q '<text [^>]*>Sales by quarter</text>' "$T/bar.svg" || fail "SVG keeps texts"
+expect 0 '' "$PICTOOL" convert --dpi 48 "$T/bar.pic" "$T/bar.png"
+[ "$(od -An -tx1 -N8 "$T/bar.png" | tr -d ' ')" = 89504e470d0a1a0a ] || fail "PNG output"
+[ "$(od -An -tu1 -j16 -N8 "$T/bar.png" | tr -s ' ')" = " 0 0 1 0 0 0 0 185" ] ||
+  fail "PNG at 48 dpi is not 256 by 185"
+expect 0 '' "$PICTOOL" convert --format pdf "$T/bar.pic" "$T/bar.out"
+head -c 5 "$T/bar.out" | grep -q '%PDF-' || fail "PDF output"
+expect 0 '' "$PICTOOL" convert "$T/bar.pic" -
+cmp -s "$T/out" "$T/bar.svg" || fail "SVG on standard output differs from the file"
+
+# Bad input.
+expect 2 "^pictool: $T/missing.pic: cannot read: No such file" \
+  "$PICTOOL" convert "$T/missing.pic" "$T/x.svg"
+expect 2 "^pictool: $T: cannot read: Is a directory" "$PICTOOL" info "$T"
+expect 1 "^pictool: $T/notpic.pic: not a Lotus PIC file" \
+  "$PICTOOL" convert "$T/notpic.pic" "$T/x.svg"
+[ ! -e "$T/x.svg" ] || fail "a refused file left an output"
+expect 0 'warning: the picture ends early' \
+  "$PICTOOL" convert --force "$T/notpic.pic" "$T/x.svg"
+expect 1 'cannot load the filter' \
+  "$PICTOOL" --filter "$T/nothing.so" convert "$T/bar.pic" "$T/x.svg"
+
+# A picture that ends early is still converted, with one warning that gives
+# the offset.
+expect 0 "^pictool: $T/cut.pic: warning: the picture ends early, at the end of the file \(offset 200\)" \
+  "$PICTOOL" convert "$T/cut.pic" "$T/cut.svg"
+[ "$(wc -l <"$T/err")" = 1 ] || fail "more than one warning: $(cat "$T/err")"
+grep -q '<text' "$T/cut.svg" || fail "the cut picture lost what was drawn"
+expect 0 "warning: the picture ends early, at opcode 0x00 at offset 22 before the end of the file" \
+  "$PICTOOL" convert "$T/stops.pic" "$T/stops.png"
+
+# The output is replaced whole: a new file in its place, no temporary left,
+# and an output that cannot be written gives status 3.
+echo old >"$T/keep.svg"
+expect 1 'not a Lotus PIC file' "$PICTOOL" convert "$T/notpic.pic" "$T/keep.svg"
+[ "$(cat "$T/keep.svg")" = old ] || fail "a failed conversion touched the output"
+ln "$T/keep.svg" "$T/keep-link.svg"
+expect 0 '' "$PICTOOL" convert "$T/bar.pic" "$T/keep.svg"
+cmp -s "$T/keep.svg" "$T/bar.svg" || fail "the output was not replaced"
+[ "$(cat "$T/keep-link.svg")" = old ] || fail "the output was rewritten in place, not renamed"
+ls -a "$T" | grep -q '^\.keep' && fail "a temporary file was left: $(ls -a "$T")"
+expect 3 "cannot write $T/no/such/dir/x.svg" \
+  "$PICTOOL" convert "$T/bar.pic" "$T/no/such/dir/x.svg"
+
+# Batch: the good files are converted, the bad one named, the status says so.
+expect 1 "^pictool: $T/notpic.pic: not a Lotus PIC file" \
+  "$PICTOOL" convert --out-dir "$T/batch" --format png -j 3 \
+  "$SAMPLES"/bar.pic "$SAMPLES"/pie.pic "$T/notpic.pic" "$SAMPLES"/line.pic \
+  "$SAMPLES"/text.pic
+[ "$(cat "$T/out")" = "converted 4, failed 1" ] || fail "batch summary: $(cat "$T/out")"
+[ "$(grep -c . "$T/err")" = 1 ] || fail "batch messages: $(cat "$T/err")"
+for s in bar pie line text; do
+  [ -s "$T/batch/$s.png" ] || fail "batch lost $s.png"
+done
+[ ! -e "$T/batch/notpic.png" ] || fail "batch wrote the refused file"
+expect 2 'cannot read' "$PICTOOL" convert --out-dir "$T/batch2" \
+  "$T/missing.pic" "$SAMPLES/bar.pic"
+[ "$(cat "$T/out")" = "converted 1, failed 1" ] || fail "batch with a missing file"
+expect 1 "another input already writes $T/batch3/bar.svg" \
+  "$PICTOOL" convert --out-dir "$T/batch3" "$SAMPLES/bar.pic" "$T/bar.pic"
+
+# Trace: one JSON object per call, the same whatever the other name.
+expect 0 '' "$PICTOOL" trace "$T/bar.pic"
+cp "$T/out" "$T/trace.jsonl"
+head -1 "$T/trace.jsonl" | grep -qx '{"routine":"section","id":26,"type":6}' || fail "trace starts"
+tail -1 "$T/trace.jsonl" | grep -qx '{"routine":"break","id":13,"code":2,"zero":0,"answer":0}' ||
+  fail "trace ends"
+grep -v -q '^{.*}$' "$T/trace.jsonl" && fail "a trace line is not an object"
+grep -q '"bytes"' "$T/trace.jsonl" && fail "bytes without --raw"
+expect 0 '' "$PICTOOL" trace --raw "$T/bar.pic"
+grep -q '"name":"line".*"bytes":"[0-9a-f]\{16\}"}$' "$T/out" || fail "--raw"
+[ "$(wc -l <"$T/out")" = "$(wc -l <"$T/trace.jsonl")" ] || fail "--raw changed the calls"
+expect 0 '' "$BIN/pic2raw" "$T/bar.pic"
+cmp -s "$T/out" "$T/trace.jsonl" || fail "pic2raw differs from trace"
+# Pausing after every object repeats the attribute preamble, nothing else.
+expect 0 '' "$PICTOOL" trace --pause-every 1 "$T/bar.pic"
+[ "$(grep -c '"code":10' "$T/out")" = "$(grep -c '"code":10' "$T/trace.jsonl")" ] ||
+  fail "pausing changed the objects"
+grep -c '"answer":1' "$T/out" | grep -qx "$(grep -c '"code":10' "$T/trace.jsonl")" ||
+  fail "--pause-every 1 did not pause after every object"
+
+# The other names act as convert --format.
+for f in svg png pdf; do
+  expect 0 '' "$BIN/pic2$f" "$T/bar.pic" "$T/named.$f.out"
+done
+cmp -s "$T/named.svg.out" "$T/bar.svg" || fail "pic2svg"
+
+# Info.
+expect 0 '' "$PICTOOL" info "$T/bar.pic"
+for want in "format: Lotus PIC (file identifier 1509, kind 4)" \
+  "size: $(stat -c %s "$T/bar.pic") bytes" "lines: 6" "polygons: 4" \
+  "texts: 10" "ended: end-of-data opcode 0x60 at offset $(($(stat -c %s "$T/bar.pic") - 1))"; do
+  grep -qxF "$want" "$T/out" || fail "info lacks '$want': $(cat "$T/out")"
+done
+expect 0 '' "$PICTOOL" info "$T/cut.pic"
+grep -qx 'ended: the end of the file' "$T/out" || fail "info of a cut file"
+expect 0 '' "$PICTOOL" info "$T/stops.pic"
+grep -qx 'lines: 1' "$T/out" || fail "info counted past the unknown opcode"
+
+# The committed samples are what their generator writes.
+mkdir "$T/gen"
+"$GEN" "$T/gen" >/dev/null || fail "gen_samples"
+for s in bar pie line text; do
+  cmp -s "$T/gen/$s.pic" "$SAMPLES/$s.pic" || fail "samples/$s.pic is not what gen_samples writes"
+done
+
+[ "$failures" = 0 ] || { echo "$failures failures" >&2; exit 1; }
+echo "pictool command line: all checks passed"

@@ -1,0 +1,488 @@
+// The viewer host: the filter loaded with dlopen and driven through its
+// routine table, the drawing model and its SVG and cairo writers, the pause
+// protocol with checkpoints, the file object over real files and the JSON
+// trace.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "cairo_render.h"
+#include "drawing.h"
+#include "loader.h"
+#include "memfile.h"
+#include "picbuild.h"
+#include "picture.h"
+#include "posixfile.h"
+#include "session.h"
+#include "svg.h"
+#include "trace_json.h"
+#include "viewer.h"
+
+using namespace rorar::host;
+using Points = std::vector<std::pair<int, int>>;
+
+namespace {
+
+const FilterApi &Api() {
+  static std::unique_ptr<LoadedFilter> filter = [] {
+    std::string error;
+    auto f = LoadedFilter::open(RORAR_FILTER_PATH, &error);
+    if (!f) {
+      ADD_FAILURE() << error;
+      std::abort();
+    }
+    return f;
+  }();
+  return filter->api();
+}
+
+Reading Read(const std::vector<uint8_t> &pic, uint64_t pauseEvery = 256) {
+  MemFile file(pic);
+  ReadOptions o;
+  o.pauseEvery = pauseEvery;
+  return ReadPicture(Api(), file.file(), o);
+}
+
+Picture PictureFor(const std::vector<uint8_t> &pic) {
+  Reading r = Read(pic);
+  EXPECT_TRUE(r.ok() && r.ended);
+  return PictureOf(r.calls);
+}
+
+std::string Slurp(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<uint8_t> Sample(const std::string &name) {
+  std::string s = Slurp(std::string(RORAR_SAMPLES) + "/" + name);
+  return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+const char *kSamples[] = {"bar.pic", "pie.pic", "line.pic", "text.pic"};
+
+// Geometry and texts: the object codes and records, without the attributes.
+std::vector<std::pair<int32_t, std::vector<uint8_t>>>
+Geometry(const std::vector<Call> &calls) {
+  std::vector<std::pair<int32_t, std::vector<uint8_t>>> out;
+  for (const DrawnObject &o : DrawingOf(calls)) {
+    out.emplace_back(o.code, o.record);
+  }
+  return out;
+}
+
+} // namespace
+
+TEST(Loader, TakesEveryEntryFromTheTableAndFindsPicId) {
+  std::string error;
+  auto filter = LoadedFilter::open(RORAR_FILTER_PATH, &error);
+  ASSERT_TRUE(filter) << error;
+  ASSERT_NE(filter->picId(), nullptr);
+  EXPECT_EQ(filter->picId()->id, VW_FILEID_LOTUS_PIC);
+  EXPECT_STREQ(filter->picId()->name, "Lotus PIC");
+  EXPECT_FALSE(LoadedFilter::open("/nonexistent/librorar_udi.so", &error));
+  EXPECT_FALSE(error.empty());
+}
+
+// Small fixtures against their SVG, written by this suite when
+// RORAR_UPDATE_GOLDEN is set.
+struct GoldenCase {
+  const char *name;
+  std::vector<uint8_t> pic;
+};
+
+TEST(Svg, SmallFixturesMatchTheirGoldenFiles) {
+  const GoldenCase cases[] = {
+      {"lines", PicBuilder()
+                    .color(4)
+                    .move(100, 100)
+                    .line(3100, 100)
+                    .line(1600, 2200)
+                    .end()
+                    .take()},
+      {"polygons",
+       PicBuilder()
+           .color(2)
+           .polygon({{100, 100}, {1500, 100}, {1500, 1100}, {100, 1100}})
+           .color(1)
+           .polygon({{1700, 100}, {3000, 1100}, {3000, 100}, {1700, 1100}},
+                    true)
+           .end()
+           .take()},
+      {"texts", PicBuilder()
+                    .textSize(0, 200)
+                    .move(1600, 2000)
+                    .text(0x04, "Title <&> \"q\"")
+                    .move(200, 1000)
+                    .text(0x35, "up")
+                    .move(3000, 600)
+                    .text(0x06, "\xE9t\xE9 \x01")
+                    .end()
+                    .take()},
+  };
+  bool update = std::getenv("RORAR_UPDATE_GOLDEN") != nullptr;
+  for (const GoldenCase &c : cases) {
+    std::string svg = SvgOf(PictureFor(c.pic));
+    std::string path = std::string(RORAR_GOLDEN) + "/" + c.name + ".svg";
+    if (update) {
+      std::ofstream(path, std::ios::binary) << svg;
+    }
+    EXPECT_EQ(svg, Slurp(path)) << c.name;
+  }
+}
+
+TEST(Picture, ReadsTheRecordsByTheHostConventions) {
+  Picture p =
+      PictureFor(PicBuilder()
+                     .color(12) // 0x5555FF: red 0xFF, green 0x55, blue 0x55
+                     .move(10, 20)
+                     .line(30, 40)
+                     .polygon({{0, 0}, {10, 0}, {10, 10}})
+                     .color(9)
+                     .polygon({{0, 0}, {10, 0}, {10, 10}}, true)
+                     .textSize(0, 300)
+                     .move(500, 600)
+                     .text(0x38, "x") // 90 degrees, right and bottom
+                     .end()
+                     .take());
+  EXPECT_EQ(p.frame.left, 0);
+  EXPECT_EQ(p.frame.top, 2311);
+  EXPECT_EQ(p.frame.right, 3200);
+  EXPECT_TRUE(p.frame.yUp());
+  EXPECT_DOUBLE_EQ(p.frame.inchesWide(), 3200.0 / 600);
+  ASSERT_EQ(p.shapes.size(), 4u);
+  EXPECT_EQ(CssColor(p.shapes[0].pen), "#ff5555");
+  EXPECT_EQ(p.shapes[0].points, (std::vector<Point>{{10, 20}, {30, 40}}));
+  // Opcode 0x30 fills even-odd, 0xD0 non-zero with a black outline.
+  EXPECT_TRUE(p.shapes[1].evenOdd);
+  EXPECT_EQ(p.shapes[1].pen, p.shapes[1].brush);
+  EXPECT_FALSE(p.shapes[2].evenOdd);
+  EXPECT_EQ(p.shapes[2].pen, 0u);
+  EXPECT_EQ(CssColor(p.shapes[2].brush), "#5555ff");
+  const Shape &t = p.shapes[3];
+  EXPECT_EQ(t.kind, Shape::Text);
+  EXPECT_EQ(t.size, 300);
+  EXPECT_EQ(t.angle, 90);
+  EXPECT_EQ(t.halign, HAlign::Right);
+  EXPECT_EQ(t.valign, VAlign::Bottom);
+  EXPECT_EQ(t.family, "serif");
+  EXPECT_EQ(p.lines, 1u);
+  EXPECT_EQ(p.polygons, 2u);
+  EXPECT_EQ(p.texts, 1u);
+}
+
+TEST(Picture, FamilyFromFaceOrPitchAndFamily) {
+  struct {
+    const char *face;
+    uint8_t pitchAndFamily;
+    const char *family;
+  } cases[] = {{"", 16, "serif"},        {"", 0x22, "sans-serif"},
+               {"", 0x31, "monospace"},  {"", 0x01, "monospace"},
+               {"", 0x00, "sans-serif"}, {"Courier", 16, "Courier"}};
+  for (const auto &c : cases) {
+    char face[32] = {};
+    std::strncpy(face, c.face, sizeof face - 1);
+    EXPECT_EQ(FamilyOf(face, sizeof face, c.pitchAndFamily), c.family)
+        << int(c.pitchAndFamily);
+  }
+}
+
+TEST(Png, FilledRedSquareIsRedInsideAndWhiteOutside) {
+  // A red (palette 4 is 0x0000AA: red 0xAA) square in the middle of the
+  // frame; the outlined kind gets a black edge.
+  Picture p = PictureFor(
+      PicBuilder()
+          .color(4)
+          .polygon({{1000, 800}, {2200, 800}, {2200, 1600}, {1000, 1600}})
+          .color(2)
+          .polygon({{100, 100}, {700, 100}, {700, 500}, {100, 500}}, true)
+          .end()
+          .take());
+  std::string error;
+  int w = 0, h = 0;
+  PngSize(p.frame, 96, 0, &w, &h);
+  EXPECT_EQ(w, 512);
+  EXPECT_EQ(h, 370);
+  Image img;
+  ASSERT_TRUE(ReadPng(PngOf(p, w, h, &error), &img)) << error;
+  ASSERT_EQ(img.width, 512);
+  // Frame (1600, 1200) is the page's (256, 1111 * 370 / 2311).
+  EXPECT_EQ(img.at(256, 178) & 0xFFFFFF, 0xAA0000u);
+  EXPECT_EQ(img.at(20, 20) & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_EQ(img.at(500, 365) & 0xFFFFFF, 0xFFFFFFu);
+  // The green square: green inside, a dark edge, white beyond.
+  EXPECT_EQ(img.at(64, 320) & 0xFFFFFF, 0x00AA00u);
+  int darkest = 255;
+  for (int y = 284; y <= 292; y++) {
+    int g = (img.at(64, y) >> 8) & 0xFF;
+    darkest = g < darkest ? g : darkest;
+  }
+  EXPECT_LT(darkest, 0x80);
+  EXPECT_EQ(img.at(64, 270) & 0xFFFFFF, 0xFFFFFFu);
+
+  // --width gives the height in proportion; PDF renders too.
+  PngSize(p.frame, 96, 800, &w, &h);
+  EXPECT_EQ(h, 578);
+  std::string pdf = PdfOf(p, &error);
+  EXPECT_EQ(pdf.compare(0, 5, "%PDF-"), 0) << error;
+}
+
+TEST(Png, HairlineStaysOnePixelAtAnyScale) {
+  Picture p =
+      PictureFor(PicBuilder().move(0, 1155).line(3200, 1155).end().take());
+  for (int width : {200, 1600}) {
+    int w = 0, h = 0;
+    PngSize(p.frame, 96, width, &w, &h);
+    std::string error;
+    Image img;
+    ASSERT_TRUE(ReadPng(PngOf(p, w, h, &error), &img));
+    int dark = 0;
+    for (int y = 0; y < h; y++) {
+      dark += (img.at(w / 2, y) & 0xFF) < 0xF0 ? 1 : 0;
+    }
+    EXPECT_GE(dark, 1) << width;
+    EXPECT_LE(dark, 2) << width;
+  }
+}
+
+// The drawing does not depend on where the reading paused.
+TEST(Pauses, SameDrawingWhetherPausingAfterEveryObjectEveryNOrNever) {
+  for (const char *name : kSamples) {
+    std::vector<uint8_t> pic = Sample(name);
+    Reading never = Read(pic, 0);
+    ASSERT_TRUE(never.ok() && never.ended) << name;
+    EXPECT_EQ(never.readCalls, 1u);
+    std::string svg = SvgOf(PictureOf(never.calls));
+    for (uint64_t every : {1, 3, 256}) {
+      Reading r = Read(pic, every);
+      ASSERT_TRUE(r.ended) << name;
+      EXPECT_EQ(DrawingOf(r.calls), DrawingOf(never.calls))
+          << name << " every " << every;
+      EXPECT_EQ(SvgOf(PictureOf(r.calls)), svg) << name << " every " << every;
+      uint64_t objects = 0;
+      for (const Call &c : never.calls) {
+        objects += c.routine == SO_BREAK && c.code == SO_BREAK_OBJECT;
+      }
+      EXPECT_EQ(r.checkpoints.size(), objects / every) << name;
+    }
+  }
+}
+
+// Restoring any checkpoint and reading on gives the rest of the drawing's
+// geometry and texts exactly; pen, brush and font are the instance's own.
+TEST(Pauses, RestoringAnyCheckpointReproducesTheRestOfTheDrawing) {
+  for (const char *name : kSamples) {
+    MemFile file(Sample(name));
+    Recorder rec;
+    rec.pauseAfter = [](uint64_t) { return 1; };
+    Session s(Api(), file.file(), rec);
+    ASSERT_TRUE(s.ok());
+    ASSERT_EQ(s.open(), 0);
+    s.section();
+    std::vector<Checkpoint> cps;
+    while (!s.readOnce()) {
+      Checkpoint cp;
+      cp.save = s.checkpoint();
+      cp.calls = rec.calls.size();
+      cps.push_back(cp);
+    }
+    std::vector<Call> all = rec.calls;
+    ASSERT_GT(cps.size(), 10u) << name;
+    for (const Checkpoint &cp : cps) {
+      rec.clear();
+      s.restore(cp.save);
+      s.readToEnd();
+      ASSERT_TRUE(rec.ended);
+      std::vector<Call> rest(all.begin() + static_cast<long>(cp.calls),
+                             all.end());
+      EXPECT_EQ(Geometry(rec.calls), Geometry(rest))
+          << name << " from call " << cp.calls;
+    }
+  }
+}
+
+TEST(Ending, TellsTheOpcodeThatEndedThePictureAndWhere) {
+  struct {
+    const char *what;
+    std::vector<uint8_t> pic;
+    Ending::Kind kind;
+    int opcode;
+    int64_t offset; // -1: the file size
+  } cases[] = {
+      {"end opcode", PicBuilder().move(1, 2).end(0x60).take(),
+       Ending::EndOpcode, 0x60, 22},
+      {"end opcode 0x6F, data after it",
+       PicBuilder().end(0x6F).line(1, 1).take(), Ending::EndOpcode, 0x6F, 17},
+      {"unknown opcode", PicBuilder().line(5, 5).byte(0x00).line(6, 6).take(),
+       Ending::OtherOpcode, 0x00, 22},
+      {"opcode 0xFF", PicBuilder().byte(0xFF).take(), Ending::OtherOpcode, 0xFF,
+       17},
+      {"no end opcode", PicBuilder().line(5, 5).take(), Ending::EndOfFile, -1,
+       -1},
+      {"cut inside an operand",
+       PicBuilder().line(5, 5).byte(0xA2).byte(1).take(), Ending::EndOfFile, -1,
+       -1},
+      {"header only", PicBuilder().take(), Ending::EndOfFile, -1, -1},
+  };
+  for (const auto &c : cases) {
+    Reading r = Read(c.pic);
+    ASSERT_TRUE(r.ended) << c.what;
+    int64_t size = static_cast<int64_t>(c.pic.size());
+    Ending e = EndingOf(r.endPosition, size, [&](int64_t at) {
+      return at >= 0 && at < size ? c.pic[static_cast<size_t>(at)] : -1;
+    });
+    EXPECT_EQ(e.kind, c.kind) << c.what;
+    EXPECT_EQ(e.opcode, c.opcode) << c.what;
+    EXPECT_EQ(e.offset, c.offset < 0 ? size : c.offset) << c.what;
+    EXPECT_EQ(e.early(), c.kind != Ending::EndOpcode) << c.what;
+  }
+}
+
+class PosixFileTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/pictool-test-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    Write("a.pic", "0123456789");
+    Write("b.dat", "related");
+  }
+  void TearDown() override {
+    for (const char *n : {"a.pic", "b.dat"}) {
+      unlink((dir_ + "/" + n).c_str());
+    }
+    rmdir(dir_.c_str());
+  }
+  void Write(const char *name, const std::string &text) {
+    std::ofstream(dir_ + "/" + name, std::ios::binary) << text;
+  }
+  std::string dir_;
+};
+
+TEST_F(PosixFileTest, ReadsSeeksAndTells) {
+  std::string error;
+  auto f = PosixFile::open(dir_ + "/a.pic", &error);
+  ASSERT_TRUE(f) << error;
+  BlockFile *b = f->file();
+  EXPECT_EQ(f->size(), 10);
+  char buf[16] = {};
+  uint32_t got = 99;
+  EXPECT_EQ(b->SeekRtn(b, VwSeekSet, 4), 0);
+  EXPECT_EQ(b->ReadRtn(b, buf, 16, &got), 0);
+  EXPECT_EQ(got, 6u); // the end of the file comes first
+  EXPECT_STREQ(buf, "456789");
+  EXPECT_EQ(b->ReadRtn(b, buf, 16, &got), 0);
+  EXPECT_EQ(got, 0u);
+  EXPECT_EQ(b->SeekRtn(b, VwSeekEnd, -3), 0);
+  int32_t at = -1;
+  EXPECT_EQ(b->TellRtn(b, &at), 0);
+  EXPECT_EQ(at, 7);
+  EXPECT_NE(b->SeekRtn(b, VwSeekSet, -1), 0);
+  EXPECT_EQ(f->byteAt(9), '9');
+  EXPECT_EQ(f->byteAt(10), -1);
+  EXPECT_EQ(b->CloseRtn(b), 0);
+  EXPECT_TRUE(f->closed());
+
+  EXPECT_FALSE(PosixFile::open(dir_ + "/missing", &error));
+  EXPECT_FALSE(PosixFile::open(dir_, &error)); // a directory
+}
+
+TEST_F(PosixFileTest, OpenRelatedFindsTheBaseNameBesideTheAskingFile) {
+  std::string error;
+  auto f = PosixFile::open(dir_ + "/a.pic", &error);
+  ASSERT_TRUE(f) << error;
+  RelatedFileRecord record{};
+  record.file = f->file();
+  struct {
+    const char *base;
+    bool opens;
+  } cases[] = {{"b.dat", true},
+               {"missing", false},
+               {"../a.pic", false},
+               {"..", false},
+               {"", false}};
+  for (const auto &c : cases) {
+    std::strncpy(record.baseName, c.base, sizeof record.baseName - 1);
+    BlockFile *opened = nullptr;
+    int32_t result = f->file()->OpenRtn(&opened, OpenRelated, &record, 1);
+    EXPECT_EQ(result == 0, c.opens) << c.base;
+    if (result == 0) {
+      char buf[8] = {};
+      uint32_t got = 0;
+      EXPECT_EQ(opened->ReadRtn(opened, buf, 7, &got), 0);
+      EXPECT_STREQ(buf, "related");
+      EXPECT_EQ(opened->CloseRtn(opened), 0); // frees it
+    }
+  }
+  // By name: the name as given.
+  std::string byName = dir_ + "/b.dat";
+  BlockFile *opened = nullptr;
+  ASSERT_EQ(f->file()->OpenRtn(&opened, OpenByName, byName.c_str(), 1), 0);
+  EXPECT_EQ(opened->CloseRtn(opened), 0);
+  EXPECT_NE(f->file()->OpenRtn(&opened, 5, byName.c_str(), 1), 0);
+}
+
+TEST(Trace, OneJsonObjectPerCallWithTheFieldsDecoded) {
+  Reading r = Read(PicBuilder()
+                       .color(4)
+                       .line(1, -2)
+                       .polygon({{1, 2}, {3, 4}}, true)
+                       .text(0x05, "a\"\\\xE9")
+                       .end()
+                       .take());
+  std::vector<std::string> lines;
+  for (const Call &c : r.calls) {
+    lines.push_back(JsonOf(c));
+  }
+  auto has = [&](const std::string &want) {
+    for (const std::string &l : lines) {
+      if (l == want) {
+        return true;
+      }
+    }
+    ADD_FAILURE() << "no line " << want;
+    return false;
+  };
+  EXPECT_EQ(lines.front(), "{\"routine\":\"section\",\"id\":26,\"type\":6}");
+  has("{\"routine\":\"attribute\",\"id\":53,\"code\":263,\"name\":"
+      "\"backgroundMode\",\"size\":2,\"value\":1}");
+  has("{\"routine\":\"attribute\",\"id\":53,\"code\":257,\"name\":\"pen\","
+      "\"size\":12,\"style\":0,\"width1\":1,\"width2\":1,\"unused\":0,"
+      "\"color\":\"0x000000AA\"}");
+  has("{\"routine\":\"object\",\"id\":52,\"code\":773,\"name\":\"line\","
+      "\"size\":8,\"x1\":0,\"y1\":0,\"x2\":1,\"y2\":-2}");
+  has("{\"routine\":\"object\",\"id\":52,\"code\":787,\"name\":\"points\","
+      "\"size\":8,\"points\":[[1,2],[3,4]]}");
+  has("{\"routine\":\"object\",\"id\":52,\"code\":776,\"name\":"
+      "\"endPolygon\",\"size\":0,\"record\":null}");
+  has("{\"routine\":\"attribute\",\"id\":53,\"code\":259,\"name\":"
+      "\"fillMode\",\"size\":2,\"value\":2}");
+  has("{\"routine\":\"object\",\"id\":52,\"code\":786,\"name\":\"text\","
+      "\"size\":12,\"x\":1,\"y\":-2,\"align\":0,\"count\":4,\"text\":"
+      "\"a\\\"\\\\\\u00e9\"}");
+  has("{\"routine\":\"break\",\"id\":13,\"code\":2,\"zero\":0,\"answer\":0}");
+  // With the bytes: the line record in native order.
+  Call line;
+  for (const Call &c : r.calls) {
+    if (c.code == SO_OBJ_LINE) {
+      line = c;
+    }
+  }
+  std::string raw = JsonOf(line, true);
+  LineRecord l{0, 0, 1, -2};
+  std::string hex;
+  for (size_t i = 0; i < sizeof l; i++) {
+    char h[4];
+    std::snprintf(h, sizeof h, "%02x", reinterpret_cast<uint8_t *>(&l)[i]);
+    hex += h;
+  }
+  EXPECT_NE(raw.find(",\"bytes\":\"" + hex + "\"}"), std::string::npos) << raw;
+}
