@@ -1,0 +1,254 @@
+#include "drive.h"
+
+#include <cstdio>
+
+#include "memfile.h"
+#include "rorar_udi.h"
+#include "session.h"
+
+namespace rorar::fuzz {
+
+namespace {
+
+const host::FilterApi &Api() {
+  static const host::FilterApi api = host::FilterApi::fromGetRtns(&VwGetRtns);
+  return api;
+}
+
+std::string Where(uint64_t call, size_t index, const char *what) {
+  char text[128];
+  std::snprintf(text, sizeof text, "read call %llu, output call %zu: %s",
+                static_cast<unsigned long long>(call), index, what);
+  return text;
+}
+
+// The calls of one VwStreamRead: the preamble first, then nothing after a
+// pause or the end, and every record within its area.
+std::string CheckReadCall(const std::vector<host::Call> &calls, size_t from,
+                          uint64_t call) {
+  static const int32_t kPreamble[4] = {SO_ATTR_BKMODE, SO_ATTR_PEN,
+                                       SO_ATTR_FONT, SO_ATTR_BRUSH};
+  if (calls.size() - from < 5) {
+    return Where(call, from, "fewer calls than the preamble and a break");
+  }
+  for (size_t i = 0; i < 4; i++) {
+    const host::Call &c = calls[from + i];
+    if (c.routine != SO_VECTORATTR || c.code != kPreamble[i]) {
+      return Where(call, from + i, "not the attribute preamble");
+    }
+  }
+  for (size_t i = from + 4; i < calls.size(); i++) {
+    const host::Call &c = calls[i];
+    bool last = i + 1 == calls.size();
+    if (c.routine == SO_BREAK) {
+      if (c.code == SO_BREAK_EOF || c.answer != 0) {
+        if (!last) {
+          return Where(call, i, "calls after the end or a pause");
+        }
+      } else if (c.code != SO_BREAK_OBJECT) {
+        return Where(call, i, "break code other than 2 or 10");
+      } else if (last) {
+        return Where(call, i, "returned without a pause being asked for");
+      }
+      continue;
+    }
+    if (last) {
+      return Where(call, i, "returned without break code 2 or a pause");
+    }
+    if (c.routine != SO_VECTOROBJECT) {
+      continue;
+    }
+    bool fits = true;
+    switch (c.code) {
+    case SO_OBJ_LINE:
+      fits = c.size == sizeof(LineRecord) && !c.null;
+      break;
+    case SO_OBJ_BEGINPOLYGON:
+      fits = c.size == sizeof(PolygonHeader) && !c.null;
+      break;
+    case SO_OBJ_POINTS:
+      fits = c.size >= 0 &&
+             c.size <= VW_MAX_POLYGON_POINTS *
+                           static_cast<int32_t>(sizeof(PointItem)) &&
+             c.size % static_cast<int32_t>(sizeof(PointItem)) == 0;
+      break;
+    case SO_OBJ_ENDPOLYGON:
+      fits = c.size == 0 && c.null;
+      break;
+    case SO_OBJ_TEXT:
+      fits = c.size >= static_cast<int32_t>(sizeof(TextHead)) &&
+             c.size < static_cast<int32_t>(sizeof(TextHead)) + VW_TEXT_AREA;
+      break;
+    default:
+      fits = false;
+      break;
+    }
+    if (!fits) {
+      return Where(call, i, "object code or size out of range");
+    }
+  }
+  return "";
+}
+
+bool SameAsClean(const DriveConfig &config) {
+  if (config.policy == Policy::RestoreEarlier) {
+    return false; // reads parts of the picture again
+  }
+  switch (config.fault) {
+  case FaultKind::None:
+  case FaultKind::Tell:
+  case FaultKind::Start:
+    return true;
+  case FaultKind::Seek:
+    // A failed seek leaves the file where the last read left it, which is
+    // where the reader goes next unless someone else moved the file.
+    return config.policy != Policy::MoveFile;
+  case FaultKind::Read:
+    return false;
+  }
+  return false;
+}
+
+} // namespace
+
+DriveConfig ConfigFromBytes(const uint8_t *data, size_t size) {
+  uint8_t b[kControlBytes] = {};
+  for (size_t i = 0; i < kControlBytes && i < size; i++) {
+    b[i] = data[i];
+  }
+  DriveConfig c;
+  c.pauses = b[0];
+  c.policy = static_cast<Policy>(b[1] & 3);
+  c.rewinds = static_cast<uint8_t>((b[1] >> 2) & 7);
+  c.persist = (b[1] & 0x20) != 0;
+  c.failRead = (b[1] & 0x40) != 0;
+  c.moveCall = (b[1] & 0x80) != 0 ? 2 : 0;
+  uint8_t kind = b[2] & 7;
+  c.fault = kind <= 4 ? static_cast<FaultKind>(kind) : FaultKind::None;
+  c.nth = static_cast<uint32_t>(b[2] >> 3);
+  c.deliver = static_cast<uint32_t>(b[3]) * 17;
+  c.where = static_cast<int32_t>(b[3]) * 61;
+  return c;
+}
+
+std::vector<host::DrawnObject> CleanDrawing(const std::vector<uint8_t> &file) {
+  host::MemFile mem(file);
+  host::Recorder rec;
+  host::Session s(Api(), mem.file(), rec);
+  if (!s.ok() || s.open() != VW_OK) {
+    return {};
+  }
+  s.section();
+  s.readToEnd(false, file.size() + 2);
+  return host::DrawingOf(rec.calls);
+}
+
+DriveResult Drive(const std::vector<uint8_t> &file, const DriveConfig &config) {
+  DriveResult result;
+  host::MemFile mem(file, config.fault == FaultKind::Start ? config.where : 0);
+  switch (config.fault) {
+  case FaultKind::Read:
+    mem.readFault.nth = config.nth;
+    mem.readFault.persist = config.persist;
+    mem.readFault.deliver = config.deliver;
+    mem.readFault.fail = config.failRead;
+    break;
+  case FaultKind::Seek:
+    mem.seekFault.nth = config.nth;
+    mem.seekFault.persist = config.persist;
+    break;
+  case FaultKind::Tell:
+    mem.tellFault.nth = config.nth;
+    mem.tellFault.persist = config.persist;
+    break;
+  default:
+    break;
+  }
+
+  host::Recorder rec;
+  rec.pauseAfter = [&config](uint64_t objects) {
+    return static_cast<int32_t>((config.pauses >> (objects % 8)) & 1);
+  };
+  {
+    host::Session s(Api(), mem.file(), rec);
+    if (!s.ok()) {
+      result.problem = "no instance or no handle";
+      return result;
+    }
+    if (s.open() != VW_OK) {
+      result.problem = "VwStreamOpen refused a PIC file";
+      return result;
+    }
+    s.section();
+
+    // Every read call either ends the picture or draws at least one object,
+    // and no object takes less than a byte of the file.
+    uint64_t limit = (file.size() + 4) * (config.rewinds + 2u);
+    std::vector<host::SaveArea> saved;
+    uint32_t rewinds = config.rewinds;
+    uint64_t pauses = 0;
+    bool ended = false;
+    while (!ended && result.readCalls < limit) {
+      result.readCalls++;
+      if (config.policy == Policy::MoveFile &&
+          (config.moveCall == 0 || config.moveCall == result.readCalls)) {
+        mem.moveTo(config.where);
+      }
+      size_t from = rec.calls.size();
+      ended = s.readOnce();
+      result.problem = CheckReadCall(rec.calls, from, result.readCalls);
+      if (!result.problem.empty()) {
+        return result;
+      }
+      if (ended) {
+        break;
+      }
+      pauses++;
+      if (config.policy == Policy::RestoreHere) {
+        s.restore(s.checkpoint());
+      } else if (config.policy == Policy::RestoreEarlier) {
+        saved.push_back(s.checkpoint());
+        if (rewinds > 0 && saved.size() >= 2 && pauses % 2 == 0) {
+          s.restore(saved[(saved.size() - 1) / 2]);
+          rewinds--;
+        }
+      }
+    }
+    if (!ended) {
+      result.problem = "the picture did not end";
+      return result;
+    }
+  }
+  result.drawing = host::DrawingOf(rec.calls);
+  result.fileReads = mem.reads;
+  result.fileSeeks = mem.seeks;
+  result.fileTells = mem.tells;
+
+  std::vector<uint8_t> seen;
+  const std::vector<uint8_t> *expected = nullptr;
+  if (SameAsClean(config)) {
+    expected = &file;
+  } else if (config.fault == FaultKind::Read &&
+             (config.policy == Policy::Plain ||
+              config.policy == Policy::MoveFile)) {
+    // A short block is the last one: the filter saw the file up to there.
+    std::vector<host::FileOp> reads = mem.ops(host::FileOp::Read);
+    expected = &file;
+    if (config.nth >= 1 && config.nth <= reads.size()) {
+      const host::FileOp &op = reads[config.nth - 1];
+      if (op.delivered < 4096) {
+        size_t end = static_cast<size_t>(op.position) + op.delivered;
+        seen.assign(file.begin(),
+                    file.begin() + static_cast<std::ptrdiff_t>(
+                                       end < file.size() ? end : file.size()));
+        expected = &seen;
+      }
+    }
+  }
+  if (expected != nullptr && result.drawing != CleanDrawing(*expected)) {
+    result.problem = "the drawing differs from an uninterrupted reading";
+  }
+  return result;
+}
+
+} // namespace rorar::fuzz

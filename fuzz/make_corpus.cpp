@@ -1,0 +1,50 @@
+// make_corpus.cpp - writes the fuzz target's seed corpus: every seed
+// picture, and every file named on the command line, behind every choice of
+// control bytes.
+//
+//   pic_corpus OUTDIR [PICFILE...]
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "seeds.h"
+
+int main(int argc, char **argv) {
+  using namespace rorar::fuzz;
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s OUTDIR [PICFILE...]\n", argv[0]);
+    return 4;
+  }
+  std::vector<Named> pictures = SeedPictures();
+  for (int i = 2; i < argc; i++) {
+    std::ifstream in(argv[i], std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "%s: cannot read %s\n", argv[0], argv[i]);
+      return 2;
+    }
+    std::string name = argv[i];
+    name = name.substr(name.find_last_of('/') + 1);
+    pictures.emplace_back(
+        "fixture-" + name,
+        std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
+  }
+  int written = 0;
+  for (const Named &control : SeedControls()) {
+    for (const Named &picture : pictures) {
+      std::string path =
+          std::string(argv[1]) + "/" + picture.first + "." + control.first;
+      std::ofstream out(path, std::ios::binary);
+      out.write(reinterpret_cast<const char *>(control.second.data()),
+                static_cast<std::streamsize>(control.second.size()));
+      out.write(reinterpret_cast<const char *>(picture.second.data()),
+                static_cast<std::streamsize>(picture.second.size()));
+      if (!out) {
+        std::fprintf(stderr, "%s: cannot write %s\n", argv[0], path.c_str());
+        return 3;
+      }
+      written++;
+    }
+  }
+  std::printf("%d seeds in %s\n", written, argv[1]);
+  return 0;
+}

@@ -1,0 +1,27 @@
+// seeds.h - PIC pictures for the fuzz target's seed corpus and for the
+// robustness suites: hand-composed pictures for every opcode and the block
+// edges, and random pictures of every opcode across several blocks.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace rorar::fuzz {
+
+using Named = std::pair<std::string, std::vector<uint8_t>>;
+
+// The pictures, by name.
+std::vector<Named> SeedPictures();
+
+// The control bytes put in front of every picture in the corpus.
+std::vector<Named> SeedControls();
+
+// A picture of about `size` bytes (at least), drawn from `seed`: moves,
+// lines, text sizes, colours, skipped bytes, texts and polygons (some with
+// more than 128 points), then an end opcode.
+std::vector<uint8_t> RandomPicture(uint32_t seed, size_t size);
+
+} // namespace rorar::fuzz
