@@ -3,7 +3,21 @@
  * black): a count byte b and b + 1 big-endian points, of which the first 128
  * reach the host.
  */
+#include <string.h>
+
 #include "pic_draw.h"
+
+/* Points copied from the file hold big-endian values; turns them into the
+ * machine's own, in place. */
+static void PicFromBigEndian(PointItem *points, int32_t count) {
+  for (int32_t i = 0; i < count; i++) {
+    const uint8_t *b = reinterpret_cast<const uint8_t *>(points + i);
+    int16_t x = static_cast<int16_t>(b[0] << 8 | b[1]);
+    int16_t y = static_cast<int16_t>(b[2] << 8 | b[3]);
+    points[i].x = x;
+    points[i].y = y;
+  }
+}
 
 int PicPolygon(CharFile *handle, VwProc *proc, int outlined) {
   PicData *data = &proc->pic;
@@ -26,11 +40,27 @@ int PicPolygon(CharFile *handle, VwProc *proc, int outlined) {
   SoObject(proc, SO_OBJ_BEGINPOLYGON, sizeof(PolygonHeader), &data->polygon);
 
   PointItem *list = data->area.points;
-  for (int32_t i = 0; i < kept; i++) {
+  int32_t i = 0;
+  while (i < kept) {
+    /* The points wholly inside the buffered block are copied at once and
+     * put into the machine's byte order; a point across the block's end
+     * goes the long way. */
+    int32_t whole = data->remaining / static_cast<int32_t>(sizeof(PointItem));
+    int32_t n = kept - i < whole ? kept - i : whole;
+    if (n > 0) {
+      size_t bytes = static_cast<size_t>(n) * sizeof(PointItem);
+      memcpy(list + i, data->cursor, bytes);
+      PicFromBigEndian(list + i, n);
+      data->cursor += bytes;
+      data->remaining -= static_cast<int32_t>(bytes);
+      i += n;
+      continue;
+    }
     uint16_t x, y;
     PicGetPair(handle, data, &x, &y);
     list[i].x = static_cast<int16_t>(x);
     list[i].y = static_cast<int16_t>(y);
+    i++;
   }
   PicSkip(handle, data,
           static_cast<uint32_t>(points - kept) * sizeof(PointItem));
