@@ -3,14 +3,15 @@
 # screenshot must match pictool's cairo PNG of the same size: at most 3.5% of
 # the pixels may differ by more than 64 in any colour channel (glyph
 # rasterising and anti-aliasing differ between the two; a misplaced shape or
-# text differs far more). About 10 seconds after the build.
+# text differs far more). About 10 seconds once the g++ tree is built.
 set -euo pipefail
 source "$(dirname "$0")/../lib/common.sh"
 
-need_pkgs chromium cmake make g++ libcairo2-dev pkg-config
+need_pkgs chromium cmake make g++ libcairo2-dev pkg-config libgtest-dev
 
-BUILD=$BUILD_ROOT/browser
-configure_build "$BUILD" -DCMAKE_BUILD_TYPE=Release -DRORAR_BUILD_TESTS=OFF
+# The g++ tree of scripts/test.sh: already built when CI gets here.
+BUILD=$BUILD_ROOT/gcc
+configure_build "$BUILD" -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
