@@ -1,6 +1,7 @@
 #include "drive.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "memfile.h"
 #include "rorar_udi.h"
@@ -91,7 +92,7 @@ std::string CheckReadCall(const std::vector<host::Call> &calls, size_t from,
 }
 
 bool SameAsClean(const DriveConfig &config) {
-  if (config.policy == Policy::RestoreEarlier) {
+  if (config.policy == Policy::RestoreEarlier || config.tamper != 0) {
     return false; // reads parts of the picture again
   }
   switch (config.fault) {
@@ -111,6 +112,29 @@ bool SameAsClean(const DriveConfig &config) {
 
 } // namespace
 
+int32_t TamperedPosition(uint8_t tamper, size_t fileSize) {
+  const int32_t size = static_cast<int32_t>(fileSize);
+  const int32_t n = tamper / 8;
+  switch (tamper % 8) {
+  case 0:
+    return -1 - n;
+  case 1:
+    return INT32_MIN + n;
+  case 2:
+    return INT32_MAX - n;
+  case 3:
+    return INT32_MAX / 4096 * 4096 - 4096 - n; // the last block allowed
+  case 4:
+    return INT32_MAX / 4096 * 4096 - 1 - n;
+  case 5:
+    return size + n * 1000;
+  case 6:
+    return size / 4096 * 4096 + n;
+  default:
+    return size - n;
+  }
+}
+
 DriveConfig ConfigFromBytes(const uint8_t *data, size_t size) {
   uint8_t b[kControlBytes] = {};
   for (size_t i = 0; i < kControlBytes && i < size; i++) {
@@ -128,6 +152,7 @@ DriveConfig ConfigFromBytes(const uint8_t *data, size_t size) {
   c.nth = static_cast<uint32_t>(b[2] >> 3);
   c.deliver = static_cast<uint32_t>(b[3]) * 17;
   c.where = static_cast<int32_t>(b[3]) * 61;
+  c.tamper = b[4];
   return c;
 }
 
@@ -204,7 +229,12 @@ DriveResult Drive(const std::vector<uint8_t> &file, const DriveConfig &config) {
         break;
       }
       pauses++;
-      if (config.policy == Policy::RestoreHere) {
+      if (config.tamper != 0 && pauses == 1) {
+        host::SaveArea save = s.checkpoint();
+        int32_t position = TamperedPosition(config.tamper, file.size());
+        std::memcpy(save.data(), &position, sizeof position);
+        s.restore(save);
+      } else if (config.policy == Policy::RestoreHere) {
         s.restore(s.checkpoint());
       } else if (config.policy == Policy::RestoreEarlier) {
         saved.push_back(s.checkpoint());

@@ -44,10 +44,17 @@ struct DriveConfig {
   bool failRead = true;  // Read: the host reports failure as well
   int32_t where = 0;     // Start and MoveFile: the position
   uint32_t moveCall = 0; // MoveFile: only before this read call (0: all)
+  // Not 0: at the first pause the host restores a save record whose
+  // position it has changed to TamperedPosition(tamper, file size).
+  uint8_t tamper = 0;
 };
 
+// The position that a host with a damaged save record asks for: before the
+// file, past its end, and around the largest positions a file may have.
+int32_t TamperedPosition(uint8_t tamper, size_t fileSize);
+
 // The leading bytes of a fuzz input that choose the configuration.
-constexpr size_t kControlBytes = 4;
+constexpr size_t kControlBytes = 5;
 DriveConfig ConfigFromBytes(const uint8_t *data, size_t size);
 
 struct DriveResult {

@@ -121,14 +121,16 @@ std::vector<Named> SeedPictures() {
 }
 
 std::vector<Named> SeedControls() {
-  // Bytes: pauses; policy, rewinds and flags; fault and its call; amount.
-  return {{"plain", {0, 0, 0, 0}},
-          {"pause-restore", {0xFF, 1, 0, 0}},
-          {"rewind", {0x5A, 2 | 3 << 2, 0, 0}},
-          {"move", {0xFF, 3, 0, 77}},
-          {"read-short", {0x0F, 0x40, 1 | 2 << 3, 60}},
-          {"seek-fail", {0xFF, 1 | 0x20, 2 | 3 << 3, 0}},
-          {"start", {0x33, 0, 4, 9}}};
+  // Bytes: pauses; policy, rewinds and flags; fault and its call; amount;
+  // damaged save record.
+  return {{"plain", {0, 0, 0, 0, 0}},
+          {"pause-restore", {0xFF, 1, 0, 0, 0}},
+          {"rewind", {0x5A, 2 | 3 << 2, 0, 0, 0}},
+          {"move", {0xFF, 3, 0, 77, 0}},
+          {"read-short", {0x0F, 0x40, 1 | 2 << 3, 60, 0}},
+          {"seek-fail", {0xFF, 1 | 0x20, 2 | 3 << 3, 0, 0}},
+          {"start", {0x33, 0, 4, 9, 0}},
+          {"tamper", {0x11, 1, 0, 0, 2}}};
 }
 
 } // namespace rorar::fuzz

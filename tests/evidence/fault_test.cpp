@@ -218,3 +218,20 @@ TEST(FileFaults, CharacterReadingUnderFaults) {
     }
   }
 }
+
+// A host that damages the save record before restoring it: positions before
+// the file, past its end and at the largest positions a file may have are
+// refused or end the data; the protocol holds and the picture ends.
+TEST(FileFaults, DamagedSavePosition) {
+  const std::vector<uint8_t> file = Fixture();
+  for (uint8_t tamper = 1; tamper < 64; tamper++) {
+    for (Policy policy : {Policy::Plain, Policy::RestoreHere}) {
+      DriveConfig c;
+      c.pauses = 0x0F;
+      c.policy = policy;
+      c.tamper = tamper;
+      EXPECT_EQ(fuzz::Drive(file, c).problem, "")
+          << "position " << fuzz::TamperedPosition(tamper, file.size());
+    }
+  }
+}
