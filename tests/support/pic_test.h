@@ -253,4 +253,11 @@ inline Picture Draw(const Bytes &pic) {
   return once;
 }
 
+// The picture after Draw has checked it, for tests that go on to drive a
+// session of their own.
+inline Bytes Checked(Bytes pic) {
+  Draw(pic);
+  return pic;
+}
+
 } // namespace rorar::test

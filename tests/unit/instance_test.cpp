@@ -145,12 +145,14 @@ TEST(SetSoRtn, ChangesOnlyItsOwnIdAndIgnoresOthers) {
         << "id " << id;
   }
 
-  std::memcpy(before, b.proc->rtns, sizeof before);
+  // Nothing in the whole block changes for an ID outside 1 to 65.
+  std::vector<uint8_t> block(sizeof(VwProc));
+  std::memcpy(block.data(), b.proc, block.size());
   for (int id : {0, -1, 66, 32767, -32768}) {
     Api().setSoRtn(static_cast<int16_t>(id), Fake(1), b.proc);
     Api().setSoRtn(static_cast<int16_t>(id), nullptr, b.proc);
   }
-  EXPECT_EQ(std::memcmp(before, b.proc->rtns, sizeof before), 0);
+  EXPECT_EQ(std::memcmp(block.data(), b.proc, block.size()), 0);
 
   Api().setSoRtn(15, nullptr, b.proc);
   EXPECT_EQ(SoGet(b.proc, 15), kDummy);
@@ -175,12 +177,12 @@ TEST(SetUser, ValuesKeptThroughLocalUp) {
 TEST(SetUser, EveryRoutineGetsBothValuesInOrder) {
   const VwUser wide =
       static_cast<VwUser>(~static_cast<uintptr_t>(0) / 3 * 2); // 0xAA...AA
-  host::MemFile file(host::PicBuilder()
-                         .color(3)
-                         .line(1, 2)
-                         .text(0, "a")
-                         .polygon({{1, 1}, {2, 2}}, true)
-                         .take());
+  host::MemFile file(Checked(host::PicBuilder()
+                                 .color(3)
+                                 .line(1, 2)
+                                 .text(0, "a")
+                                 .polygon({{1, 1}, {2, 2}}, true)
+                                 .take()));
   host::Recorder rec;
   VwProc *proc = Api().allocProc();
   CharFile *handle = nullptr;
@@ -208,7 +210,7 @@ TEST(SetUser, EveryRoutineGetsBothValuesInOrder) {
 // SODummy stands for every routine that the host did not register; in the
 // place of the break routine its 0 lets a read run to the end.
 TEST(SoDummy, UnregisteredRoutinesDoNothing) {
-  host::MemFile file(host::PicBuilder().line(1, 2).line(3, 4).take());
+  host::MemFile file(Checked(host::PicBuilder().line(1, 2).line(3, 4).take()));
   host::Recorder rec;
   rec.pauseAfter = [](uint64_t) { return 1; };
   VwProc *proc = Api().allocProc();
@@ -229,7 +231,7 @@ TEST(SoDummy, UnregisteredRoutinesDoNothing) {
 }
 
 TEST(SaveRecord, SetThenGetGivesTheSameBytesAndLeavesThePosition) {
-  host::MemFile file(host::PicBuilder().line(1, 2).take());
+  host::MemFile file(Checked(host::PicBuilder().line(1, 2).take()));
   host::Recorder rec;
   host::Session s(Api(), file.file(), rec);
   ASSERT_EQ(s.open(), 0);
@@ -247,7 +249,7 @@ TEST(SaveRecord, SetThenGetGivesTheSameBytesAndLeavesThePosition) {
 }
 
 TEST(SaveRecord, FreshSectionBytesInNativeOrder) {
-  host::MemFile file(host::PicBuilder().line(1, 2).take());
+  host::MemFile file(Checked(host::PicBuilder().line(1, 2).take()));
   host::Recorder rec;
   host::Session s(Api(), file.file(), rec);
   ASSERT_EQ(s.open(), 0);

@@ -64,7 +64,7 @@ TEST(StreamRead, EndOfThePicture) {
           Draw(Bytes(pic.begin(), pic.end() - 5)).calls,
           Seq({Preamble(),
                {Obj(SO_OBJ_LINE, Line(0, 0, 1, 1)), Break(10), Break(2)}}));
-      host::MemFile file(pic);
+      host::MemFile file(Checked(pic));
       host::Recorder rec;
       rec.endAnswer = answer;
       host::Session s(Api(), file.file(), rec);
@@ -94,7 +94,7 @@ TEST(StreamRead, NonDrawingOpcodesAreReadInOneGo) {
     pic.move(i, i).textSize(i, i).skip(0xA2).color(i);
   }
   pic.line(1, 2);
-  host::MemFile file(pic.take());
+  host::MemFile file(Checked(pic.take()));
   host::Recorder rec;
   rec.pauseAfter = [](uint64_t) { return 1; };
   host::Session s(Api(), file.file(), rec);
@@ -113,7 +113,7 @@ TEST(StreamRead, NonDrawingOpcodesAreReadInOneGo) {
 // holds, and goes on after the object at which it stopped.
 TEST(StreamRead, PreambleOfEveryCallCarriesTheRecordsInForce) {
   host::MemFile file(
-      host::PicBuilder().color(2).text(0x10, "x").line(1, 1).take());
+      Checked(host::PicBuilder().color(2).text(0x10, "x").line(1, 1).take()));
   host::Recorder rec;
   rec.pauseAfter = [](uint64_t) { return 1; };
   host::Session s(Api(), file.file(), rec);

@@ -18,7 +18,7 @@ struct Stream {
   host::Recorder rec;
   host::Session s;
   explicit Stream(Bytes pic)
-      : file(std::move(pic)), s(Api(), file.file(), rec) {
+      : file(Checked(std::move(pic))), s(Api(), file.file(), rec) {
     EXPECT_EQ(s.open(), 0);
     s.section();
     rec.clear();
@@ -193,6 +193,13 @@ TEST(BlockReader, SeekOutsideTheBufferReadsTheTargetsBlock) {
               Seq({Preamble(),
                    Colour(0xAA0000),
                    {Obj(SO_OBJ_LINE, Line(0, 0, 5, 6)), Break(10), Break(2)}}));
+  }
+  {
+    SCOPED_TRACE("the first position past the buffered block");
+    Stream t(pic);
+    t.seekTo(4096);
+    EXPECT_EQ(Ops(t.file.log), "seek(0,4096) read(4096)=4096");
+    EXPECT_EQ(t.tell(), 4096);
   }
   {
     SCOPED_TRACE("8192");

@@ -13,7 +13,7 @@ const std::vector<Call> kSectionCalls = {
     MakeCall(SO_VECTORHEADER, 0, BytesOf(Header()), false)};
 
 TEST(StreamSection, TypeThenHeader) {
-  host::MemFile file(host::PicBuilder().take());
+  host::MemFile file(Checked(host::PicBuilder().take()));
   host::Recorder rec;
   host::Session s(Api(), file.file(), rec);
   ASSERT_EQ(s.open(), 0);
@@ -22,7 +22,7 @@ TEST(StreamSection, TypeThenHeader) {
 }
 
 TEST(StreamSection, ResetsPointAndSizeKeepsThePosition) {
-  host::MemFile file(host::PicBuilder().take());
+  host::MemFile file(Checked(host::PicBuilder().take()));
   host::Recorder rec;
   host::Session s(Api(), file.file(), rec);
   ASSERT_EQ(s.open(), 0);
@@ -41,14 +41,14 @@ TEST(StreamSection, ResetsPointAndSizeKeepsThePosition) {
 // A second section start puts the records back to their defaults; the
 // reading position, and the alignment flags of the last text, stay.
 TEST(StreamSection, SecondStartRestoresTheDefaults) {
-  host::MemFile file(host::PicBuilder()
-                         .color(5)
-                         .textSize(120, 300)
-                         .move(40, 50)
-                         .text(0x32, "a") // angle 900, flags 6
-                         .text(0x09, "b") // flags unchanged
-                         .line(1, 1)
-                         .take());
+  host::MemFile file(Checked(host::PicBuilder()
+                                 .color(5)
+                                 .textSize(120, 300)
+                                 .move(40, 50)
+                                 .text(0x32, "a") // angle 900, flags 6
+                                 .text(0x09, "b") // flags unchanged
+                                 .line(1, 1)
+                                 .take()));
   host::Recorder rec;
   rec.pauseAfter = [](uint64_t) { return 1; };
   host::Session s(Api(), file.file(), rec);

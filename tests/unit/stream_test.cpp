@@ -20,7 +20,7 @@ struct Bound {
   VwProc *proc = Api().allocProc();
   CharFile *handle = nullptr;
   std::array<uint8_t, sizeof(FilterInfo)> info;
-  explicit Bound(Bytes pic) : file(std::move(pic)) {
+  explicit Bound(Bytes pic) : file(Checked(std::move(pic))) {
     Api().localUp(file.file(), &handle, proc);
     rec.install(proc, Api().setSoRtn, Api().setUser);
     info.fill(0xEE);

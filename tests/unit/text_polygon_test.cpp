@@ -16,6 +16,17 @@ std::string Chars(size_t n) {
   return s;
 }
 
+// A picture padded to `at` bytes with skip opcodes, and for an odd stretch
+// a move to (0, 0) before them: nothing drawn, the current point unchanged.
+host::PicBuilder PadTo(size_t at) {
+  host::PicBuilder pic;
+  if ((at - pic.size()) % 2 != 0) {
+    pic.move(0, 0);
+  }
+  pic.padTo(at);
+  return pic;
+}
+
 // The last text record of a picture.
 Call LastText(const Picture &p) {
   for (auto it = p.calls.rbegin(); it != p.calls.rend(); ++it) {
@@ -147,13 +158,13 @@ TEST(Text, LongStringsKeepTheFirst505) {
   const struct {
     size_t length;
     size_t at; // where the text opcode stands
-  } cases[] = {{504, 17},  {505, 17},   {506, 17},   {600, 17},
-               {5000, 17}, {600, 3801}, {100, 4051}, {505, 3591}};
+  } cases[] = {{504, 17},   {505, 17},   {506, 17},   {600, 17},
+               {5000, 17},  {600, 3800}, {100, 4050}, {505, 3591},
+               {506, 3590}, {506, 3589}}; // characters 503 to 505 at 4096
   for (const auto &c : cases) {
     SCOPED_TRACE(testing::Message() << c.length << " at " << c.at);
     const std::string s = Chars(c.length);
-    Picture p =
-        Draw(host::PicBuilder().padTo(c.at).text(0x05, s).line(7, 8).take());
+    Picture p = Draw(PadTo(c.at).text(0x05, s).line(7, 8).take());
     const std::string kept = s.substr(0, 505);
     EXPECT_EQ(p.calls, Seq({Preamble(),
                             {Attr(SO_ATTR_FONT, Font(240)), Text(0, 0, 0, kept),
@@ -173,8 +184,7 @@ TEST(Text, CutOffByTheEndOfTheData) {
        "abc"},
       {"long string", host::PicBuilder().text(0x05, Chars(600), false).take(),
        Chars(505)},
-      {"across a block",
-       host::PicBuilder().padTo(4091).text(0x05, Chars(20), false).take(),
+      {"across a block", PadTo(4090).text(0x05, Chars(20), false).take(),
        Chars(20)},
       {"before the string", host::PicBuilder().byte(0xA8).byte(0x05).take(),
        ""},
@@ -207,13 +217,12 @@ TEST(Polygon, PointCounts) {
   const struct {
     int count; // the count byte
     size_t at; // where the polygon opcode stands
-  } cases[] = {{0, 17},   {1, 17},   {126, 17},   {127, 17},
-               {128, 17}, {255, 17}, {255, 3901}, {200, 4095}};
+  } cases[] = {{0, 17},   {1, 17},     {126, 17},   {127, 17},  {128, 17},
+               {255, 17}, {255, 3900}, {200, 4094}, {255, 4095}};
   for (const auto &c : cases) {
     SCOPED_TRACE(testing::Message() << c.count << " at " << c.at);
     const auto pts = Points(c.count + 1);
-    Picture p =
-        Draw(host::PicBuilder().padTo(c.at).polygon(pts).line(7, 8).take());
+    Picture p = Draw(PadTo(c.at).polygon(pts).line(7, 8).take());
     const size_t kept = std::min<size_t>(pts.size(), 128);
     EXPECT_EQ(p.calls, Seq({Preamble(),
                             {Value(SO_ATTR_POLYFILLMODE, 1)},
