@@ -12,7 +12,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 case $check in
 exports)
-  got=$("$nm" -D --defined-only "$lib" | awk '{print $NF}' | sort)
+  # AddressSanitizer adds an __odr_asan marker for every exported object.
+  got=$("$nm" -D --defined-only "$lib" | awk '{print $NF}' | grep -v '^__odr_asan' | sort)
   want=$(sort "$here/exports.txt")
   if [ "$got" != "$want" ]; then
     diff <(echo "$want") <(echo "$got") >&2 || true
