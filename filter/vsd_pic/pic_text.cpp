@@ -9,27 +9,60 @@
 
 #define PIC_TEXT_MAX (VW_TEXT_AREA - 1)
 
+/* Marks the alignment entries that keep the flags of the previous text. */
+#define PIC_KEEP_ALIGN 0xFF
+
 /* Alignment flags by the low four bits, and whether the reference point is
  * lowered by half the character height. Entries 9 to 15 keep the flags of
- * the previous text. */
+ * the previous text. Tables rather than branches: the mode byte of one text
+ * says nothing about the next. */
 static const struct {
   uint8_t flags;
   uint8_t lowered;
-} kAlign[9] = {{14, 1}, {8, 1}, {6, 0}, {10, 1}, {14, 0},
-               {0, 0},  {2, 0}, {8, 0}, {10, 0}};
+} kAlign[16] = {{14, 1},
+                {8, 1},
+                {6, 0},
+                {10, 1},
+                {14, 0},
+                {0, 0},
+                {2, 0},
+                {8, 0},
+                {10, 0},
+                {PIC_KEEP_ALIGN, 0},
+                {PIC_KEEP_ALIGN, 0},
+                {PIC_KEEP_ALIGN, 0},
+                {PIC_KEEP_ALIGN, 0},
+                {PIC_KEEP_ALIGN, 0},
+                {PIC_KEEP_ALIGN, 0},
+                {PIC_KEEP_ALIGN, 0}};
 
 /* The angle in tenths of a degree by the high four bits. */
-static int16_t TextAngle(int32_t high) {
-  switch (high) {
-  case 1:
-    return 2700;
-  case 2:
-    return 1800;
-  case 3:
-    return 900;
-  default:
-    return 0;
+static const int16_t kAngle[16] = {0, 2700, 1800, 900, 0, 0, 0, 0,
+                                   0, 0,    0,    0,   0, 0, 0, 0};
+
+/* The bytes of `group` that are 0 get their high bit set, the others 0;
+ * no carry passes from one byte to the next. */
+static inline uint64_t ZeroBytes(uint64_t group) {
+  const uint64_t low7 = 0x7F7F7F7F7F7F7F7Fu;
+  return ~(((group & low7) + low7) | group | low7);
+}
+
+/* The position of the first 0 byte in memory order, given its marks. */
+static inline uint32_t FirstZero(uint64_t marks, const uint8_t *bytes) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  (void)bytes;
+  return static_cast<uint32_t>(__builtin_ctzll(marks)) >> 3;
+#elif defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+  (void)bytes;
+  return static_cast<uint32_t>(__builtin_clzll(marks)) >> 3;
+#else
+  (void)marks;
+  uint32_t at = 0;
+  while (bytes[at] != 0) {
+    at++;
   }
+  return at;
+#endif
 }
 
 /* Reads the string up to and including its 0 byte into the text record.
@@ -39,6 +72,29 @@ static int16_t TextAngle(int32_t high) {
 static uint16_t ReadString(CharFile *handle, PicData *data) {
   char *out = data->text.text;
   uint32_t kept = 0;
+  /* Most strings are short: eight bytes at a time, while eight are buffered
+   * and fit in the string area, until a group holds the terminator. */
+  const uint8_t *at = data->cursor;
+  int32_t left = data->remaining;
+  while (left >= 8 && kept + 8 <= PIC_TEXT_MAX) {
+    uint64_t group;
+    memcpy(&group, at, 8);
+    memcpy(out + kept, &group, 8);
+    uint64_t zeros = ZeroBytes(group);
+    if (zeros != 0) {
+      uint32_t length = FirstZero(zeros, at);
+      kept += length;
+      out[kept] = '\0';
+      data->cursor = at + length + 1;
+      data->remaining = left - static_cast<int32_t>(length + 1);
+      return static_cast<uint16_t>(kept);
+    }
+    at += 8;
+    left -= 8;
+    kept += 8;
+  }
+  data->cursor = at;
+  data->remaining = left;
   for (;;) {
     if (data->remaining > 0) {
       /* Locate the terminator within the buffered block and copy in bulk. */
@@ -76,7 +132,7 @@ void PicText(CharFile *handle, VwProc *proc) {
   PicData *data = &proc->pic;
   int32_t mode = PicNextByte(handle, data) & 0xFF;
   uint16_t count = ReadString(handle, data);
-  int16_t angle = TextAngle(mode >> 4);
+  int16_t angle = kAngle[mode >> 4];
 
   FontRecord *font = &data->font;
   if (static_cast<uint16_t>(font->width) != data->save.charWidth ||
@@ -89,19 +145,21 @@ void PicText(CharFile *handle, VwProc *proc) {
     SoAttr(proc, SO_ATTR_FONT, sizeof(FontRecord), font);
   }
 
-  TextHead *head = &data->textHead;
-  head->x = static_cast<int16_t>(data->save.x);
-  head->y = static_cast<int16_t>(data->save.y);
+  /* The head is built in one go and stored whole. */
+  TextHead head;
   int32_t low = mode & 0x0F;
-  if (low < 9) {
-    head->align = kAlign[low].flags;
-    if (kAlign[low].lowered) {
-      int32_t half = data->save.charHeight / 2;
-      head->y = head->y > half ? static_cast<int16_t>(head->y - half) : 0;
-    }
-  }
-  head->count = count;
-  data->text.head = *head;
+  uint32_t flags = kAlign[low].flags;
+  uint32_t keep = 0u - static_cast<uint32_t>(flags == PIC_KEEP_ALIGN);
+  head.align =
+      static_cast<uint16_t>((data->textHead.align & keep) | (flags & ~keep));
+  head.x = static_cast<int16_t>(data->save.x);
+  int32_t y = static_cast<int16_t>(data->save.y);
+  int32_t half = data->save.charHeight / 2;
+  int32_t lowered = y > half ? y - half : 0;
+  head.y = static_cast<int16_t>(kAlign[low].lowered ? lowered : y);
+  head.count = count;
+  data->textHead = head;
+  data->text.head = head;
   SoObject(proc, SO_OBJ_TEXT, static_cast<int32_t>(sizeof(TextHead) + count),
            &data->text);
 }
