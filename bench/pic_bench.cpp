@@ -412,6 +412,9 @@ void BM_Pictool(benchmark::State &state) {
 
 class Summary : public benchmark::ConsoleReporter {
 public:
+  Summary()
+      : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
   void ReportRuns(const std::vector<Run> &runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run &run : runs) {
