@@ -3,7 +3,10 @@
 // data, the outline's pen).
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "pic_test.h"
+#include "vs_pic/vs_proc.h"
 
 namespace rorar::test {
 namespace {
@@ -170,6 +173,24 @@ TEST(Text, LongStringsKeepTheFirst505) {
                             {Attr(SO_ATTR_FONT, Font(240)), Text(0, 0, 0, kept),
                              Break(10), Obj(SO_OBJ_LINE, Line(0, 0, 7, 8)),
                              Break(10), Break(2)}}));
+  }
+}
+
+// The characters sent are followed by a 0 byte in the record, outside the
+// size sent; the terminator of a longer text before does not linger.
+TEST(Text, RecordKeepsATerminator) {
+  for (const char *last : {"abc", ""}) {
+    SCOPED_TRACE(last);
+    host::MemFile file(
+        Checked(host::PicBuilder().text(0, Chars(600)).text(0, last).take()));
+    host::Recorder rec;
+    host::Session s(Api(), file.file(), rec);
+    ASSERT_EQ(s.open(), 0);
+    s.section();
+    s.readToEnd();
+    const TextRecord &text = s.proc()->pic.text;
+    EXPECT_EQ(text.head.count, std::strlen(last));
+    EXPECT_STREQ(text.text, last);
   }
 }
 
