@@ -163,7 +163,8 @@ TEST(Text, LongStringsKeepTheFirst505) {
     size_t at; // where the text opcode stands
   } cases[] = {{504, 17},   {505, 17},   {506, 17},   {600, 17},
                {5000, 17},  {600, 3800}, {100, 4050}, {505, 3591},
-               {506, 3590}, {506, 3589}}; // characters 503 to 505 at 4096
+               {506, 3590}, {506, 3589}, // characters 503 to 505 at 4096
+               {20, 4086},  {20, 4087},  {20, 4088}}; // 8, 7, 6 buffered
   for (const auto &c : cases) {
     SCOPED_TRACE(testing::Message() << c.length << " at " << c.at);
     const std::string s = Chars(c.length);
@@ -173,6 +174,20 @@ TEST(Text, LongStringsKeepTheFirst505) {
                             {Attr(SO_ATTR_FONT, Font(240)), Text(0, 0, 0, kept),
                              Break(10), Obj(SO_OBJ_LINE, Line(0, 0, 7, 8)),
                              Break(10), Break(2)}}));
+  }
+}
+
+// Characters are bytes: every value but 0 reaches the host as it stands.
+TEST(Text, EveryByteValue) {
+  std::string all;
+  for (int b = 1; b < 256; b++) {
+    all.push_back(static_cast<char>(b));
+  }
+  for (size_t from = 0; from < 8; from++) { // every place in a group of 8
+    SCOPED_TRACE(from);
+    const std::string s = all.substr(from) + all.substr(0, from);
+    Picture p = Draw(host::PicBuilder().text(0x05, s).take());
+    EXPECT_EQ(LastText(p), Text(0, 0, 0, s));
   }
 }
 
