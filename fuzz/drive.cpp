@@ -258,7 +258,7 @@ DriveResult Drive(const std::vector<uint8_t> &file, const DriveConfig &config) {
   const std::vector<uint8_t> *expected = nullptr;
   if (SameAsClean(config)) {
     expected = &file;
-  } else if (config.fault == FaultKind::Read &&
+  } else if (config.fault == FaultKind::Read && config.tamper == 0 &&
              (config.policy == Policy::Plain ||
               config.policy == Policy::MoveFile)) {
     // A short block is the last one: the filter saw the file up to there.

@@ -7,8 +7,10 @@ need_pkgs cmake make g++ gcovr libgtest-dev googletest libcairo2-dev pkg-config
 
 dir=$BUILD_ROOT/coverage
 find "$dir" -name '*.gcda' -delete 2>/dev/null || true
+# Atomic counters: the thread suite runs the filter on 16 threads at once.
+flags="--coverage -fprofile-update=atomic"
 configure_build "$dir" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=gcc \
-  -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_FLAGS=--coverage -DCMAKE_CXX_FLAGS=--coverage \
+  -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS=--coverage -DCMAKE_SHARED_LINKER_FLAGS=--coverage
 # The instrumentation adds exported symbols and writable data of its own, so
 # the library's symbol checks are left out here.
