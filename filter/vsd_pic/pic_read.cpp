@@ -21,6 +21,34 @@ extern "C" int32_t VwStreamRead(CharFile *handle, VwProc *proc) {
   SoAttr(proc, SO_ATTR_BRUSH, sizeof(BrushRecord), &data->brush);
 
   for (;;) {
+    /* Lines and moves whose operands are buffered, the bulk of most
+     * drawings, in one step: the opcode and both values at once. */
+    if (data->remaining >= 5) {
+      const uint8_t *c = data->cursor;
+      if (c[0] == PIC_OP_LINE || c[0] == PIC_OP_MOVE) {
+        uint16_t x = static_cast<uint16_t>(c[1] << 8 | c[2]);
+        uint16_t y = static_cast<uint16_t>(c[3] << 8 | c[4]);
+        data->cursor = c + 5;
+        data->remaining -= 5;
+        if (c[0] == PIC_OP_MOVE) {
+          data->save.x = x;
+          data->save.y = y;
+          continue;
+        }
+        LineRecord *line = &data->area.line;
+        line->x1 = static_cast<int16_t>(data->save.x);
+        line->y1 = static_cast<int16_t>(data->save.y);
+        line->x2 = static_cast<int16_t>(x);
+        line->y2 = static_cast<int16_t>(y);
+        data->save.x = x;
+        data->save.y = y;
+        SoObject(proc, SO_OBJ_LINE, sizeof(LineRecord), line);
+        if (SoBreak(proc, SO_BREAK_OBJECT) != 0) {
+          return 0;
+        }
+        continue;
+      }
+    }
     int32_t op = PicNextByte(handle, data);
     uint16_t a, b;
     switch (op) {
