@@ -115,12 +115,20 @@ TEST(BlockReader, OperandsAtTheEndOfTheData) {
 }
 
 TEST(BlockReader, OperandsAcrossABlockBoundary) {
-  for (size_t at : {4092, 4093, 4094, 4095, 4096}) {
+  for (size_t at : {4090, 4091, 4092, 4093, 4094, 4095, 4096}) {
     SCOPED_TRACE(at);
-    Picture p = Draw(host::PicBuilder().padTo(at).line(0x1234, 0x5678).take());
-    EXPECT_EQ(p.drawing.size(), 1u);
-    ASSERT_FALSE(p.drawing.empty());
-    EXPECT_EQ(p.drawing[0].record, BytesOf(Line(0, 0, 0x1234, 0x5678)));
+    Picture line =
+        Draw(host::PicBuilder().padTo(at).line(0x1234, 0x5678).take());
+    ASSERT_EQ(line.drawing.size(), 1u);
+    EXPECT_EQ(line.drawing[0].record, BytesOf(Line(0, 0, 0x1234, 0x5678)));
+    Picture moved = Draw(host::PicBuilder()
+                             .padTo(at)
+                             .move(0x1111, 0x2222)
+                             .line(0x0102, 0x0304)
+                             .take());
+    ASSERT_EQ(moved.drawing.size(), 1u);
+    EXPECT_EQ(moved.drawing[0].record,
+              BytesOf(Line(0x1111, 0x2222, 0x0102, 0x0304)));
   }
 }
 
