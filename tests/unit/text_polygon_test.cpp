@@ -253,8 +253,8 @@ TEST(Polygon, PointCounts) {
   const struct {
     int count; // the count byte
     size_t at; // where the polygon opcode stands
-  } cases[] = {{0, 17},   {1, 17},     {126, 17},   {127, 17},  {128, 17},
-               {255, 17}, {255, 3900}, {200, 4094}, {255, 4095}};
+  } cases[] = {{0, 17},   {1, 17},     {126, 17},   {127, 17},   {128, 17},
+               {255, 17}, {255, 3500}, {255, 3900}, {200, 4094}, {255, 4095}};
   for (const auto &c : cases) {
     SCOPED_TRACE(testing::Message() << c.count << " at " << c.at);
     const auto pts = Points(c.count + 1);
@@ -275,6 +275,15 @@ TEST(Polygon, CutOffByTheEndOfTheData) {
     EXPECT_EQ(p.calls, Seq({Preamble(),
                             {Value(SO_ATTR_POLYFILLMODE, 1)},
                             Polygon({}),
+                            {Break(10), Break(2)}}));
+  }
+  {
+    SCOPED_TRACE("points to drop missing");
+    const auto pts = Points(130);
+    Picture p = Draw(host::PicBuilder().rawPolygon(200, pts).take());
+    EXPECT_EQ(p.calls, Seq({Preamble(),
+                            {Value(SO_ATTR_POLYFILLMODE, 1)},
+                            Polygon({pts.begin(), pts.begin() + 128}),
                             {Break(10), Break(2)}}));
   }
   {
