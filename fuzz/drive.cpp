@@ -156,6 +156,76 @@ DriveConfig ConfigFromBytes(const uint8_t *data, size_t size) {
   return c;
 }
 
+std::string DriveCharacters(const std::vector<uint8_t> &file, uint32_t seed) {
+  host::MemFile mem(file);
+  CharFile *handle = VwBlockToChar(mem.file());
+  if (handle == nullptr) {
+    return "no handle";
+  }
+  const int64_t size = static_cast<int64_t>(file.size());
+  uint32_t random = seed * 2654435761u + 1;
+  auto next = [&random](uint32_t n) {
+    random = random * 1103515245u + 12345u;
+    return (random >> 8) % n;
+  };
+  std::string problem;
+  int64_t at = 0; // where the next byte comes from
+  char text[96];
+  for (uint64_t step = 0; step < 3 * file.size() + 64 && problem.empty();
+       step++) {
+    uint32_t choice = next(64);
+    if (choice < 3) {
+      // Seek: origin 0, 1 or 2, to a position from 0 to past the end.
+      int64_t target = next(static_cast<uint32_t>(size + 100));
+      int32_t offset = static_cast<int32_t>(choice == 1   ? target - at
+                                            : choice == 2 ? target - size
+                                                          : target);
+      int32_t result = VwCharSeek(handle, offset, static_cast<int16_t>(choice));
+      if (result != 0) {
+        std::snprintf(text, sizeof text, "VwCharSeek(%d, %u) from %lld: %d",
+                      offset, choice, static_cast<long long>(at), result);
+        problem = text;
+      }
+      at = target;
+    } else if (choice == 3 && handle->unread == 0) {
+      mem.moveTo(static_cast<int32_t>(next(static_cast<uint32_t>(size + 1))));
+    } else {
+      int32_t c = VwTakeChar(handle);
+      int32_t expected = at < size ? file[static_cast<size_t>(at)] : -1;
+      if (c != expected) {
+        std::snprintf(text, sizeof text, "byte at %lld: %d, not %d",
+                      static_cast<long long>(at), c, expected);
+        problem = text;
+      }
+      at += c >= 0 ? 1 : 0;
+    }
+    if (problem.empty() && VwCharTell(handle) != at) {
+      std::snprintf(text, sizeof text, "VwCharTell %d, not %lld",
+                    VwCharTell(handle), static_cast<long long>(at));
+      problem = text;
+    }
+  }
+  if (VwCharToBlock(handle) != mem.file() && problem.empty()) {
+    problem = "VwCharToBlock gave another file object";
+  }
+  return problem;
+}
+
+std::string CheckInput(const uint8_t *data, size_t size) {
+  DriveConfig config = ConfigFromBytes(data, size);
+  size_t skip = size < kControlBytes ? size : kControlBytes;
+  std::vector<uint8_t> file(data + skip, data + size);
+  std::string problem = Drive(file, config).problem;
+  if (problem.empty()) {
+    uint32_t seed = 0;
+    for (size_t i = 0; i < skip; i++) {
+      seed = seed << 8 ^ data[i];
+    }
+    problem = DriveCharacters(file, seed);
+  }
+  return problem;
+}
+
 std::vector<host::DrawnObject> CleanDrawing(const std::vector<uint8_t> &file) {
   host::MemFile mem(file);
   host::Recorder rec;

@@ -75,6 +75,17 @@ struct DriveResult {
 // rewinds, that it is the drawing of the file cut where the fault cut it.
 DriveResult Drive(const std::vector<uint8_t> &file, const DriveConfig &config);
 
+// Reads `file` through a character handle (VwTakeChar, VwCharTell,
+// VwCharSeek from all three origins), with seeks and moves of the host file
+// drawn from `seed`, and checks every byte taken and every position told
+// against the file. Empty when all held.
+std::string DriveCharacters(const std::vector<uint8_t> &file, uint32_t seed);
+
+// Everything the fuzz target checks for one input: Drive with the
+// configuration of the leading bytes, then DriveCharacters with them as the
+// seed. Empty when all held.
+std::string CheckInput(const uint8_t *data, size_t size);
+
 // The drawing of an uninterrupted, fault-free reading.
 std::vector<host::DrawnObject> CleanDrawing(const std::vector<uint8_t> &file);
 

@@ -29,12 +29,7 @@ std::vector<std::string> FilesIn(const std::string &dir) {
 
 // What the fuzz target does with one input.
 std::string Check(const std::vector<uint8_t> &input) {
-  rorar::fuzz::DriveConfig config =
-      rorar::fuzz::ConfigFromBytes(input.data(), input.size());
-  size_t skip = std::min(input.size(), rorar::fuzz::kControlBytes);
-  std::vector<uint8_t> file(input.begin() + static_cast<long>(skip),
-                            input.end());
-  return rorar::fuzz::Drive(file, config).problem;
+  return rorar::fuzz::CheckInput(input.data(), input.size());
 }
 
 } // namespace
