@@ -7,6 +7,7 @@
 // the pictures and the pictool file set smaller.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -213,6 +214,9 @@ void BM_Decode(benchmark::State &state, Picture picture) {
   state.SetItemsProcessed(
       static_cast<int64_t>(state.iterations() * learned.calls.drawn));
   state.counters["allocs_reading"] = static_cast<double>(mostAllocs);
+  if (mostAllocs != 0) {
+    state.SkipWithError("the decoder allocated while reading");
+  }
 }
 
 // A value that the compiler must take as unknown: a pointer through it is
@@ -312,9 +316,15 @@ void BM_Checkpoint(benchmark::State &state, bool otherBlock) {
     VwStreamSeek(reader.handle(), reader.proc());
     next ^= 1;
   }
+  uint64_t expected = otherBlock ? state.iterations() : 0;
   state.counters["reads_per_restore"] =
       static_cast<double>(reader.file().reads - reads) /
       static_cast<double>(state.iterations());
+  if (reader.file().reads - reads != expected) {
+    state.SkipWithError(otherBlock ? "a restore to another block read other "
+                                     "than one block"
+                                   : "a restore inside the block read");
+  }
   reader.close();
 }
 
@@ -325,12 +335,15 @@ void BM_OpenFile(benchmark::State &state) {
   static const std::vector<uint8_t> bytes = MakePicture(Picture::Chart, 8192);
   LeanFile file(bytes);
   AllocCounts per{};
+  uint64_t instance = 0, handleBytes = 0, buffer = 0;
   for (auto _ : state) {
     file.rewind();
     AllocCounts before = CurrentAllocs();
     VwProc *proc = VwAllocProc();
+    AllocCounts afterProc = CurrentAllocs();
     CharFile *handle = nullptr;
     VwLocalUp(file.file(), &handle, proc);
+    AllocCounts afterHandle = CurrentAllocs();
     FilterInfo info{};
     VwStreamOpen(handle, VW_FILEID_LOTUS_PIC, nullptr, &info, proc);
     AllocCounts after = CurrentAllocs();
@@ -339,9 +352,18 @@ void BM_OpenFile(benchmark::State &state) {
     VwLocalDown(handle, &back, proc);
     VwFreeProc(proc);
     per = {after.calls - before.calls, after.bytes - before.bytes};
+    instance = afterProc.bytes - before.bytes;
+    handleBytes = afterHandle.bytes - afterProc.bytes;
+    buffer = after.bytes - afterHandle.bytes;
   }
+  state.counters["instance"] = static_cast<double>(instance);
+  state.counters["handle"] = static_cast<double>(handleBytes);
+  state.counters["buffer"] = static_cast<double>(buffer);
   state.counters["allocs"] = static_cast<double>(per.calls);
   state.counters["bytes"] = static_cast<double>(per.bytes);
+  if (per.calls != 3) { // instance, character handle, read buffer
+    state.SkipWithError("an open file took other than three allocations");
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -376,8 +398,16 @@ int RunPictool(const std::vector<std::string> &args) {
     argv.push_back(const_cast<char *>(a.c_str()));
   }
   argv.push_back(nullptr);
+  // Its report of what it converted would break into the table.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null",
+                                   O_WRONLY, 0);
   pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+  int spawned =
+      posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
     return -1;
   }
   int status = 0;
@@ -418,8 +448,11 @@ public:
   void ReportRuns(const std::vector<Run> &runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run &run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.error_occurred ||
-          run.iterations == 0) {
+      if (run.error_occurred) {
+        failures_.push_back(run.benchmark_name() + ": " + run.error_message);
+        continue;
+      }
+      if (run.run_type != Run::RT_Iteration || run.iterations == 0) {
         continue;
       }
       std::string name = run.run_name.str();
@@ -461,21 +494,33 @@ public:
       }
     }
     if (Best("OpenFile") > 0) {
-      std::printf("per open file: %.0f bytes in %.0f allocations\n",
-                  Counter("OpenFile:bytes"), Counter("OpenFile:allocs"));
+      std::printf("per open file: %.0f bytes in %.0f allocations (instance "
+                  "%.0f, character handle %.0f, read buffer %.0f)\n",
+                  Counter("OpenFile:bytes"), Counter("OpenFile:allocs"),
+                  Counter("OpenFile:instance"), Counter("OpenFile:handle"),
+                  Counter("OpenFile:buffer"));
     }
-    double one = Best("Pictool/jobs:1");
+    std::map<int, double> pictool; // the best time by jobs
     for (const auto &[name, seconds] : best_) {
-      if (one <= 0 || name.rfind("Pictool/jobs:", 0) != 0) {
+      const char *prefix = "Pictool/jobs:";
+      if (name.rfind(prefix, 0) == 0) {
+        pictool[std::atoi(name.c_str() + std::strlen(prefix))] = seconds;
+      }
+    }
+    for (const auto &[jobs, seconds] : pictool) {
+      if (jobs == 1 || pictool.count(1) == 0) {
         continue;
       }
-      int jobs = std::atoi(name.c_str() + std::strlen("Pictool/jobs:"));
-      double speedup = one / seconds;
+      double speedup = pictool[1] / seconds;
       std::printf(
-          "pictool -j %-3d %6.2fx faster than -j 1 (target %.1fx): %s\n", jobs,
+          "pictool -j %-3d %6.2fx the speed of -j 1 (target %.1fx): %s\n", jobs,
           speedup, 0.8 * jobs, speedup >= 0.8 * jobs ? "met" : "not met");
     }
   }
+
+  // Failed checks that do not depend on timing: errors of the runs, an
+  // allocation while reading, a restore that read what it should not.
+  const std::vector<std::string> &failures() const { return failures_; }
 
 private:
   double Best(const std::string &name) const {
@@ -488,6 +533,7 @@ private:
   }
   std::map<std::string, double> best_;
   std::map<std::string, double> counters_;
+  std::vector<std::string> failures_;
 };
 
 void Register() {
@@ -506,7 +552,8 @@ void Register() {
                       ->ArgName("jobs")
                       ->Unit(benchmark::kMillisecond)
                       ->UseRealTime()
-                      ->Iterations(1);
+                      ->Iterations(1)
+                      ->Repetitions(3);
   int cores =
       static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   for (int jobs = 1; jobs < cores; jobs *= 2) {
@@ -528,5 +575,9 @@ int main(int argc, char **argv) {
   rorar::bench::Summary summary;
   benchmark::RunSpecifiedBenchmarks(&summary);
   benchmark::Shutdown();
-  return 0;
+  // Timing figures never fail the run; broken checks do.
+  for (const std::string &failure : summary.failures()) {
+    std::fprintf(stderr, "FAILED %s\n", failure.c_str());
+  }
+  return summary.failures().empty() ? 0 : 1;
 }
