@@ -47,18 +47,24 @@ static inline uint64_t ZeroBytes(uint64_t group) {
   return ~(((group & low7) + low7) | group | low7);
 }
 
-/* The position of the first 0 byte in memory order, given its marks. */
+/* The position of the first 0 byte of a group in memory order, given its
+ * marks, or 8 when it has none; without a branch, as which group holds the
+ * terminator varies from string to string. */
 static inline uint32_t FirstZero(uint64_t marks, const uint8_t *bytes) {
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#if defined(__BYTE_ORDER__) && (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ||   \
+                                __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__)
   (void)bytes;
-  return static_cast<uint32_t>(__builtin_ctzll(marks)) >> 3;
-#elif defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-  (void)bytes;
-  return static_cast<uint32_t>(__builtin_clzll(marks)) >> 3;
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  uint32_t at = static_cast<uint32_t>(__builtin_ctzll(marks | 1ull << 63)) >> 3;
+#else
+  uint32_t at = static_cast<uint32_t>(__builtin_clzll(marks | 1u)) >> 3;
+#endif
+  uint32_t none = 0u - static_cast<uint32_t>(marks == 0);
+  return (at & ~none) | (8u & none);
 #else
   (void)marks;
   uint32_t at = 0;
-  while (bytes[at] != 0) {
+  while (at < 8 && bytes[at] != 0) {
     at++;
   }
   return at;
@@ -76,6 +82,30 @@ static uint16_t ReadString(CharFile *handle, PicData *data) {
    * and fit in the string area, until a group holds the terminator. */
   const uint8_t *at = data->cursor;
   int32_t left = data->remaining;
+  if (left >= 24) {
+    /* The first three groups together: a string of up to 23 characters
+     * costs one test, well predicted, and no loop. */
+    uint64_t g0, g1, g2;
+    memcpy(&g0, at, 8);
+    memcpy(&g1, at + 8, 8);
+    memcpy(&g2, at + 16, 8);
+    memcpy(out, &g0, 8);
+    memcpy(out + 8, &g1, 8);
+    memcpy(out + 16, &g2, 8);
+    uint64_t z0 = ZeroBytes(g0), z1 = ZeroBytes(g1), z2 = ZeroBytes(g2);
+    if ((z0 | z1 | z2) != 0) {
+      uint32_t n0 = FirstZero(z0, at), n1 = FirstZero(z1, at + 8);
+      uint32_t n2 = FirstZero(z2, at + 16);
+      uint32_t length = n0 + (n0 == 8) * (n1 + (n1 == 8) * n2);
+      out[length] = '\0';
+      data->cursor = at + length + 1;
+      data->remaining = left - static_cast<int32_t>(length + 1);
+      return static_cast<uint16_t>(length);
+    }
+    at += 24;
+    left -= 24;
+    kept = 24;
+  }
   while (left >= 8 && kept + 8 <= PIC_TEXT_MAX) {
     uint64_t group;
     memcpy(&group, at, 8);
@@ -135,9 +165,11 @@ void PicText(CharFile *handle, VwProc *proc) {
   int16_t angle = kAngle[mode >> 4];
 
   FontRecord *font = &data->font;
-  if (static_cast<uint16_t>(font->width) != data->save.charWidth ||
-      static_cast<uint16_t>(font->height) != data->save.charHeight ||
-      font->orientation != angle) {
+  /* One test for the three: whether the font changes depends on the data
+   * and is poorly predicted, once is enough. */
+  if ((static_cast<uint16_t>(font->width) != data->save.charWidth) |
+      (static_cast<uint16_t>(font->height) != data->save.charHeight) |
+      (font->orientation != angle)) {
     font->escapement = angle;
     font->orientation = angle;
     font->width = 0;

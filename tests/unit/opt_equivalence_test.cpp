@@ -524,6 +524,10 @@ std::vector<Case> Cases() {
   longText.text(0x13, SomeText(rng, 700)).text(0x02, SomeText(rng, 3));
   bigPolygon.polygon(SomePoints(rng, 256), true).line(5, 6);
   line.line(0x1234, 0x5678).move(1, 2).textSize(0, 99);
+  host::PicBuilder lengths(true); // strings of every length up to 600
+  for (size_t length = 0; length <= 600; length += length < 64 ? 1 : 37) {
+    lengths.text(static_cast<uint8_t>(length), SomeText(rng, length));
+  }
   // Every operand, string and polygon across the first block boundary.
   for (size_t at = 4086; at <= 4096; at++) {
     cases.push_back({"line at block end", At(at, line)});
@@ -531,6 +535,9 @@ std::vector<Case> Cases() {
   for (size_t at : {3400, 3800, 4090, 4095, 4096}) {
     cases.push_back({"long text at block end", At(at, longText)});
     cases.push_back({"big polygon at block end", At(at, bigPolygon)});
+  }
+  for (size_t at : {17, 4000, 4070, 4090}) {
+    cases.push_back({"strings of every length", At(at, lengths)});
   }
   cases.push_back({"composed", Composed(1, 60000)});
   cases.push_back({"composed, 2 blocks exactly", Composed(2, 8192)});
