@@ -470,9 +470,10 @@ public:
 
   void Finalize() override {
     ConsoleReporter::Finalize();
+    GetOutputStream() << std::flush; // the table first, then the summary
     std::printf("\nSummary (best time of each benchmark)\n");
-    std::printf("%-10s %10s %10s %8s %8s  %s\n", "picture", "decoder",
-                "baseline", "ratio", "allocs", "target 0.8");
+    std::printf("%-10s %13s %13s %12s %6s %7s  %s\n", "picture", "decoder",
+                "baseline", "objects", "ratio", "allocs", "target 0.8");
     for (Picture p : kPictures) {
       std::string n = PictureName(p);
       double decode = Best("Decode/" + n), base = Best("Baseline/" + n);
@@ -480,10 +481,11 @@ public:
         continue;
       }
       double mib = static_cast<double>(PictureData(p).size()) / (1 << 20);
+      double objects = static_cast<double>(Learn(p).calls.drawn);
       double ratio = base / decode;
-      std::printf("%-10s %7.0f MiB/s %7.0f MiB/s %6.2f %8.0f  %s\n", n.c_str(),
-                  mib / decode, mib / base, ratio,
-                  Counter("Decode/" + n + ":allocs_reading"),
+      std::printf("%-10s %7.0f MiB/s %7.0f MiB/s %7.1f M/s %6.2f %7.0f  %s\n",
+                  n.c_str(), mib / decode, mib / base, objects / decode / 1e6,
+                  ratio, Counter("Decode/" + n + ":allocs_reading"),
                   ratio >= 0.8 ? "met" : "not met");
     }
     for (const char *where : {"in_block", "other_block"}) {
@@ -575,6 +577,7 @@ int main(int argc, char **argv) {
   rorar::bench::Summary summary;
   benchmark::RunSpecifiedBenchmarks(&summary);
   benchmark::Shutdown();
+  std::fflush(stdout);
   // Timing figures never fail the run; broken checks do.
   for (const std::string &failure : summary.failures()) {
     std::fprintf(stderr, "FAILED %s\n", failure.c_str());
