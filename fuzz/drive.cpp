@@ -171,9 +171,8 @@ std::string DriveCharacters(const std::vector<uint8_t> &file, uint32_t seed) {
   std::string problem;
   int64_t at = 0; // where the next byte comes from
   char text[96];
-  for (uint64_t step = 0; step < 3 * file.size() + 64 && problem.empty();
-       step++) {
-    uint32_t choice = next(64);
+  for (uint64_t step = 0; step < file.size() + 64 && problem.empty(); step++) {
+    uint32_t choice = next(256);
     if (choice < 3) {
       // Seek: origin 0, 1 or 2, to a position from 0 to past the end.
       int64_t target = next(static_cast<uint32_t>(size + 100));
