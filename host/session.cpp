@@ -3,7 +3,7 @@
 namespace rorar::host {
 
 Session::Session(const FilterApi &api, BlockFile *file, Recorder &recorder)
-    : api_(api), recorder_(recorder), file_(file) {
+    : api_(api), recorder_(recorder) {
   proc_ = api_.allocProc();
   if (proc_ == nullptr) {
     return;

@@ -50,7 +50,6 @@ private:
   Recorder &recorder_;
   VwProc *proc_ = nullptr;
   CharFile *handle_ = nullptr;
-  [[maybe_unused]] BlockFile *file_ = nullptr;
   bool open_ = false;
   FilterInfo info_{};
 };

@@ -5,98 +5,21 @@
 // ... until a run sees no failure. Each failure must be reported exactly
 // as the routine promises, and nothing may be left allocated on any path.
 //
-// The program is linked with -Wl,--wrap=malloc,--wrap=calloc,--wrap=free:
-// the filter's archive calls them directly and so comes through the shim
-// below (the compiler may turn a malloc followed by clearing into calloc);
-// the host side allocates with operator new from the C++ runtime, which the
-// shim never sees.
+// The filter's allocations go through the watch of alloc_fault.h; the host
+// side allocates with operator new from the C++ runtime, which the watch
+// never sees.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
-#include <set>
 
+#include "alloc_fault.h"
 #include "drawing.h"
 #include "linked.h"
 #include "memfile.h"
 #include "picbuild.h"
 #include "recorder.h"
 #include "vs_pic/vs_proc.h"
-
-extern "C" void *__real_malloc(size_t size);
-extern "C" void *__real_calloc(size_t count, size_t size);
-extern "C" void __real_free(void *block);
-
-namespace {
-
-// The shim's state: armed by a Watch for one run on one thread.
-struct Shim {
-  bool armed = false;
-  uint32_t calls = 0;
-  uint32_t failAt = 0;
-  bool persist = false;
-  uint32_t failed = 0;
-  std::vector<size_t> sizes;
-  std::set<void *> live; // blocks taken while armed and not yet given back
-};
-Shim shim;
-
-struct Watch {
-  Watch(uint32_t n, bool persist) {
-    shim = Shim{};
-    shim.failAt = n;
-    shim.persist = persist;
-    shim.armed = true;
-  }
-  ~Watch() { shim.armed = false; }
-};
-
-} // namespace
-
-// One allocation while armed: counted, failed when its turn has come, and
-// remembered until it is given back.
-static void *Take(size_t size, bool cleared) {
-  // The bookkeeping allocates through operator new, which comes back here
-  // only where the C++ runtime is linked statically: disarmed meanwhile.
-  shim.armed = false;
-  uint32_t call = ++shim.calls;
-  shim.sizes.push_back(size);
-  void *block = nullptr;
-  if (call == shim.failAt || (shim.persist && call > shim.failAt)) {
-    shim.failed++;
-  } else {
-    block = cleared ? __real_calloc(1, size) : __real_malloc(size);
-    if (block != nullptr) {
-      if (!cleared) {
-        std::memset(block, 0xA5, size); // what the filter must clear itself
-      }
-      shim.live.insert(block);
-    }
-  }
-  shim.armed = true;
-  return block;
-}
-
-extern "C" void *__wrap_malloc(size_t size) {
-  return shim.armed ? Take(size, false) : __real_malloc(size);
-}
-
-extern "C" void *__wrap_calloc(size_t count, size_t size) {
-  if (!shim.armed) {
-    return __real_calloc(count, size);
-  }
-  return count != 0 && size > SIZE_MAX / count ? nullptr
-                                               : Take(count * size, true);
-}
-
-extern "C" void __wrap_free(void *block) {
-  if (shim.armed && block != nullptr) {
-    shim.armed = false;
-    shim.live.erase(block);
-    shim.armed = true;
-  }
-  __real_free(block);
-}
 
 using namespace rorar;
 
@@ -109,7 +32,7 @@ enum class Stop { AllocProc, LocalUp, StreamOpen, RelatedOpen, None };
 
 // The host sequence as a viewer runs it, giving back whatever it holds on
 // every path, and checking each failure report on the way.
-Stop RunSequence() {
+Stop RunSequence(const test::AllocWatch &watch) {
   const host::FilterApi &api = test::Api();
   host::MemFile file(
       host::PicBuilder().move(1, 2).line(3, 4).text(0, "x").end().take());
@@ -150,17 +73,17 @@ Stop RunSequence() {
     EXPECT_STREQ(info.name, "Lotus PIC");
     EXPECT_EQ(proc->pic.bufHandle, nullptr);
     EXPECT_EQ(file.reads, 0u);
-    size_t before = shim.live.size();
+    uint32_t before = watch.live();
     api.streamClose(handle, proc); // harmless: there is nothing to free
-    EXPECT_EQ(shim.live.size(), before);
+    EXPECT_EQ(watch.live(), before);
     stop = Stop::StreamOpen;
   } else {
     api.streamSection(handle, proc);
-    uint32_t before = shim.calls;
+    uint32_t before = watch.count();
     while (rec.endBreaks == 0) {
       api.streamRead(handle, proc);
     }
-    EXPECT_EQ(shim.calls, before) << "nothing is allocated while reading";
+    EXPECT_EQ(watch.count(), before) << "nothing is allocated while reading";
     EXPECT_EQ(host::DrawingOf(rec.calls).size(), 2u);
 
     CharFile *side = VwCharBlockOpen(handle, "side.pic", 0);
@@ -196,40 +119,31 @@ TEST(Exhaustion, EveryAllocationFailsInTurn) {
     uint32_t n = 1;
     for (;; n++) {
       ASSERT_LE(n, 10u) << "more allocations than the filter makes";
-      Stop stop;
-      uint32_t failed;
-      std::vector<size_t> seen;
-      std::set<void *> left;
-      {
-        Watch watch(n, persist);
-        stop = RunSequence();
-        failed = shim.failed;
-        seen = shim.sizes;
-        left = shim.live;
-      }
-      EXPECT_TRUE(left.empty())
-          << left.size() << " blocks left after n = " << n;
-      if (failed == 0) {
+      test::AllocWatch watch;
+      watch.failNth(n, persist);
+      Stop stop = RunSequence(watch);
+      EXPECT_EQ(watch.live(), 0u) << "blocks left after n = " << n;
+      if (watch.failed() == 0) {
         EXPECT_EQ(stop, Stop::None);
-        ASSERT_EQ(seen.size(), 4u);
-        for (size_t i = 0; i < 4; i++) {
-          EXPECT_EQ(seen[i], sizes[i]) << "allocation " << i + 1;
+        ASSERT_EQ(watch.count(), 4u);
+        for (uint32_t i = 0; i < 4; i++) {
+          EXPECT_EQ(watch.size(i), sizes[i]) << "allocation " << i + 1;
         }
         break;
       }
-      EXPECT_EQ(failed, 1u) << "every path stops at its first failure";
+      EXPECT_EQ(watch.failed(), 1u) << "every path stops at its first failure";
       ASSERT_LE(n, 4u);
       EXPECT_EQ(stop, expected[n - 1]) << "allocation " << n << " failing";
-      EXPECT_EQ(seen.size(), n);
+      EXPECT_EQ(watch.count(), n);
     }
     EXPECT_EQ(n, 5u);
   }
 }
 
-// The cleared promises: the block comes back all zero although the shim
+// The cleared promises: the block comes back all zero although the watch
 // fills fresh blocks with 0xA5, and so does the read buffer.
 TEST(Exhaustion, FreshBlocksAreCleared) {
-  Watch watch(0, false);
+  test::AllocWatch watch;
   VwProc *proc = test::Api().allocProc();
   ASSERT_NE(proc, nullptr);
   const uint8_t *bytes = reinterpret_cast<const uint8_t *>(proc);
@@ -251,5 +165,5 @@ TEST(Exhaustion, FreshBlocksAreCleared) {
   BlockFile *back = nullptr;
   test::Api().localDown(handle, &back, proc);
   test::Api().freeProc(proc);
-  EXPECT_TRUE(shim.live.empty());
+  EXPECT_EQ(watch.live(), 0u);
 }

@@ -4,16 +4,23 @@
 
 extern "C" void *__real_malloc(size_t size);
 extern "C" void *__real_calloc(size_t count, size_t size);
+extern "C" void __real_free(void *block);
 
 namespace rorar::test {
 namespace {
+
+constexpr uint32_t kSizes = 16;
+constexpr uint32_t kLive = 64;
 
 struct State {
   bool active = false;
   uint32_t calls = 0;
   uint32_t failAt = 0;
   bool persist = false;
-  size_t sizes[16] = {};
+  uint32_t failed = 0;
+  size_t sizes[kSizes] = {};
+  void *live[kLive] = {};
+  uint32_t liveCount = 0; // blocks given out and not back; may pass kLive
 };
 State state;
 
@@ -23,11 +30,39 @@ bool Fails(size_t size) {
     return false;
   }
   uint32_t call = ++state.calls;
-  if (call <= 16) {
+  if (call <= kSizes) {
     state.sizes[call - 1] = size;
   }
-  return state.failAt != 0 &&
-         (call == state.failAt || (state.persist && call > state.failAt));
+  bool fails = state.failAt != 0 &&
+               (call == state.failAt || (state.persist && call > state.failAt));
+  state.failed += fails;
+  return fails;
+}
+
+void Taken(void *block) {
+  if (!state.active || block == nullptr) {
+    return;
+  }
+  for (void *&slot : state.live) {
+    if (slot == nullptr) {
+      slot = block;
+      break;
+    }
+  }
+  state.liveCount++;
+}
+
+void GivenBack(void *block) {
+  if (!state.active || block == nullptr) {
+    return;
+  }
+  for (void *&slot : state.live) {
+    if (slot == block) {
+      slot = nullptr;
+      state.liveCount--;
+      return;
+    }
+  }
 }
 
 } // namespace
@@ -44,27 +79,42 @@ void AllocWatch::failNth(uint32_t n, bool persist) {
 }
 
 uint32_t AllocWatch::count() const { return state.calls; }
+uint32_t AllocWatch::failed() const { return state.failed; }
+uint32_t AllocWatch::live() const { return state.liveCount; }
 
 size_t AllocWatch::size(uint32_t i) const {
-  return i < 16 ? state.sizes[i] : 0;
+  return i < kSizes ? state.sizes[i] : 0;
 }
 
 } // namespace rorar::test
 
+using namespace rorar::test;
+
 extern "C" void *__wrap_malloc(size_t size) {
-  if (rorar::test::Fails(size)) {
+  if (Fails(size)) {
     return nullptr;
   }
   void *block = __real_malloc(size);
   if (block != nullptr) {
     std::memset(block, 0xA5, size);
   }
+  Taken(block);
   return block;
 }
 
 extern "C" void *__wrap_calloc(size_t count, size_t size) {
-  if (rorar::test::Fails(count * size)) {
+  if (count != 0 && size > SIZE_MAX / count) {
     return nullptr;
   }
-  return __real_calloc(count, size);
+  if (Fails(count * size)) {
+    return nullptr;
+  }
+  void *block = __real_calloc(count, size);
+  Taken(block);
+  return block;
+}
+
+extern "C" void __wrap_free(void *block) {
+  GivenBack(block);
+  __real_free(block);
 }
