@@ -12,14 +12,6 @@ static thread_local MemFile *rootFile = nullptr;
 
 MemFile::MemFile(std::vector<uint8_t> data, int32_t start)
     : data_(std::move(data)), position_(start) {
-  object_.base.CloseRtn = &Close;
-  object_.base.ReadRtn = &Read;
-  object_.base.Reserved2 = nullptr;
-  object_.base.SeekRtn = &Seek;
-  object_.base.TellRtn = &Tell;
-  object_.base.Reserved5 = nullptr;
-  object_.base.OpenRtn = &Open;
-  object_.owner = this;
   if (rootFile == nullptr) {
     rootFile = this;
   }
@@ -32,7 +24,7 @@ MemFile::~MemFile() {
 }
 
 MemFile *MemFile::from(BlockFile *file) {
-  return reinterpret_cast<Object *>(file)->owner;
+  return BlockFileObject<MemFile>::ownerOf(file);
 }
 
 std::vector<FileOp> MemFile::ops(FileOp::Kind kind) const {

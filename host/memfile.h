@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "blockfile_object.h"
 #include "vwfile.h"
 
 namespace rorar::host {
@@ -85,10 +86,7 @@ public:
   void clearLog();
 
 private:
-  struct Object {
-    BlockFile base;
-    MemFile *owner;
-  };
+  friend struct BlockFileObject<MemFile>;
   static int32_t Close(BlockFile *self);
   static int32_t Read(BlockFile *self, void *dst, uint32_t wanted,
                       uint32_t *delivered);
@@ -97,7 +95,7 @@ private:
   static int32_t Open(BlockFile **result, int32_t kind, const void *what,
                       int32_t one);
 
-  Object object_;
+  BlockFileObject<MemFile> object_{this};
   std::vector<uint8_t> data_;
   int32_t position_;
 };

@@ -17,16 +17,7 @@ std::string FolderOf(const std::string &path) {
 }
 
 PosixFile::PosixFile(int fd, std::string path, int64_t size)
-    : fd_(fd), path_(std::move(path)), size_(size) {
-  object_.base.CloseRtn = &Close;
-  object_.base.ReadRtn = &Read;
-  object_.base.Reserved2 = nullptr;
-  object_.base.SeekRtn = &Seek;
-  object_.base.TellRtn = &Tell;
-  object_.base.Reserved5 = nullptr;
-  object_.base.OpenRtn = &Open;
-  object_.owner = this;
-}
+    : fd_(fd), path_(std::move(path)), size_(size) {}
 
 std::unique_ptr<PosixFile> PosixFile::open(const std::string &path,
                                            std::string *error) {
@@ -57,7 +48,7 @@ PosixFile::~PosixFile() {
 }
 
 PosixFile *PosixFile::from(BlockFile *file) {
-  return reinterpret_cast<Object *>(file)->owner;
+  return BlockFileObject<PosixFile>::ownerOf(file);
 }
 
 int64_t PosixFile::readAt(int64_t offset, void *dst, size_t n) const {

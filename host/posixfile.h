@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "blockfile_object.h"
 #include "vwfile.h"
 
 namespace rorar::host {
@@ -38,10 +39,7 @@ public:
 
 private:
   PosixFile(int fd, std::string path, int64_t size);
-  struct Object {
-    BlockFile base;
-    PosixFile *owner;
-  };
+  friend struct BlockFileObject<PosixFile>;
   static int32_t Close(BlockFile *self);
   static int32_t Read(BlockFile *self, void *dst, uint32_t wanted,
                       uint32_t *delivered);
@@ -50,7 +48,7 @@ private:
   static int32_t Open(BlockFile **result, int32_t kind, const void *what,
                       int32_t one);
 
-  Object object_;
+  BlockFileObject<PosixFile> object_{this};
   int fd_;
   std::string path_;
   int64_t size_;
