@@ -581,19 +581,30 @@ int Convert(const Options &o) {
   return r.status;
 }
 
-int Trace(const Options &o) {
+// Loads the filter and reads the one input file that `command` wants; the
+// exit status when that fails, else kOk.
+int ReadSingle(const Options &o, const char *command,
+               std::unique_ptr<LoadedFilter> *filter, Input *in) {
   if (o.args.size() != 1) {
-    throw UsageError{"trace wants one input file"};
+    throw UsageError{std::string(command) + " wants one input file"};
   }
-  std::unique_ptr<LoadedFilter> filter = Load(o);
-  if (!filter) {
+  *filter = Load(o);
+  if (!*filter) {
     return kFailed;
   }
-  Input in;
   Outcome r;
-  if (!ReadInput(*filter, o, o.args[0], true, &in, &r)) {
+  if (!ReadInput(**filter, o, o.args[0], true, in, &r)) {
     Report(o.args[0], r);
     return r.status;
+  }
+  return kOk;
+}
+
+int Trace(const Options &o) {
+  std::unique_ptr<LoadedFilter> filter;
+  Input in;
+  if (int status = ReadSingle(o, "trace", &filter, &in); status != kOk) {
+    return status;
   }
   std::string out;
   for (const Call &c : in.reading.calls) {
@@ -608,18 +619,10 @@ int Trace(const Options &o) {
 }
 
 int Info(const Options &o) {
-  if (o.args.size() != 1) {
-    throw UsageError{"info wants one input file"};
-  }
-  std::unique_ptr<LoadedFilter> filter = Load(o);
-  if (!filter) {
-    return kFailed;
-  }
+  std::unique_ptr<LoadedFilter> filter;
   Input in;
-  Outcome r;
-  if (!ReadInput(*filter, o, o.args[0], true, &in, &r)) {
-    Report(o.args[0], r);
-    return r.status;
+  if (int status = ReadSingle(o, "info", &filter, &in); status != kOk) {
+    return status;
   }
   const FilterApi &api = filter->api();
   std::string text = "file: " + o.args[0] + "\n";

@@ -34,6 +34,15 @@ using Bytes = std::vector<uint8_t>;
 // The user value 2 that the recorder installs.
 constexpr VwUser kTag = 0x5EC0;
 
+// n bytes that differ from their neighbours: 3, 10, 17, ...
+inline Bytes Counting(size_t n) {
+  Bytes data(n);
+  for (size_t i = 0; i < n; i++) {
+    data[i] = static_cast<uint8_t>(i * 7 + 3);
+  }
+  return data;
+}
+
 template <typename T> Bytes BytesOf(const T &value) {
   Bytes out(sizeof value);
   std::memcpy(out.data(), &value, sizeof value);

@@ -9,14 +9,6 @@
 namespace rorar::test {
 namespace {
 
-Bytes Counting(size_t n) {
-  Bytes data(n);
-  for (size_t i = 0; i < n; i++) {
-    data[i] = static_cast<uint8_t>(i * 7 + 3);
-  }
-  return data;
-}
-
 struct Handle {
   host::MemFile file;
   CharFile *h;
