@@ -11,6 +11,19 @@ static const VwColor PicPalette[16] = {0x000000, 0xAA0000, 0x00AA00, 0xAAAA00,
                                        0x555555, 0xFF5555, 0x55FF55, 0xFFFF55,
                                        0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF};
 
+/* The line record of a line from the current point to (x, y), which becomes
+ * the current point. */
+static inline const LineRecord *LineTo(PicData *data, uint16_t x, uint16_t y) {
+  LineRecord *line = &data->area.line;
+  line->x1 = static_cast<int16_t>(data->save.x);
+  line->y1 = static_cast<int16_t>(data->save.y);
+  line->x2 = static_cast<int16_t>(x);
+  line->y2 = static_cast<int16_t>(y);
+  data->save.x = x;
+  data->save.y = y;
+  return line;
+}
+
 extern "C" int32_t VwStreamRead(CharFile *handle, VwProc *proc) {
   PicData *data = &proc->pic;
 
@@ -35,14 +48,7 @@ extern "C" int32_t VwStreamRead(CharFile *handle, VwProc *proc) {
           data->save.y = y;
           continue;
         }
-        LineRecord *line = &data->area.line;
-        line->x1 = static_cast<int16_t>(data->save.x);
-        line->y1 = static_cast<int16_t>(data->save.y);
-        line->x2 = static_cast<int16_t>(x);
-        line->y2 = static_cast<int16_t>(y);
-        data->save.x = x;
-        data->save.y = y;
-        SoObject(proc, SO_OBJ_LINE, sizeof(LineRecord), line);
+        SoObject(proc, SO_OBJ_LINE, sizeof(LineRecord), LineTo(data, x, y));
         if (SoBreak(proc, SO_BREAK_OBJECT) != 0) {
           return 0;
         }
@@ -57,18 +63,10 @@ extern "C" int32_t VwStreamRead(CharFile *handle, VwProc *proc) {
       data->save.x = a;
       data->save.y = b;
       continue;
-    case PIC_OP_LINE: {
-      LineRecord *line = &data->area.line;
-      line->x1 = static_cast<int16_t>(data->save.x);
-      line->y1 = static_cast<int16_t>(data->save.y);
+    case PIC_OP_LINE:
       PicGetPair(handle, data, &a, &b);
-      line->x2 = static_cast<int16_t>(a);
-      line->y2 = static_cast<int16_t>(b);
-      data->save.x = a;
-      data->save.y = b;
-      SoObject(proc, SO_OBJ_LINE, sizeof(LineRecord), line);
+      SoObject(proc, SO_OBJ_LINE, sizeof(LineRecord), LineTo(data, a, b));
       break;
-    }
     case PIC_OP_TEXTSIZE:
       PicGetPair(handle, data, &a, &b);
       data->save.charWidth = a;
