@@ -78,13 +78,13 @@ static inline uint32_t FirstZero(uint64_t marks, const uint8_t *bytes) {
 static uint16_t ReadString(CharFile *handle, PicData *data) {
   char *out = data->text.text;
   uint32_t kept = 0;
-  /* Most strings are short: eight bytes at a time, while eight are buffered
-   * and fit in the string area, until a group holds the terminator. */
+  /* Most strings are short: their first 24 bytes are tested at once, eight
+   * at a time without a loop; a longer string, or one near the block's end,
+   * goes on to memchr. */
   const uint8_t *at = data->cursor;
   int32_t left = data->remaining;
   if (left >= 24) {
-    /* The first three groups together: a string of up to 23 characters
-     * costs one test, well predicted, and no loop. */
+    /* A string of up to 23 characters costs one test and no loop. */
     uint64_t g0, g1, g2;
     memcpy(&g0, at, 8);
     memcpy(&g1, at + 8, 8);
@@ -105,23 +105,6 @@ static uint16_t ReadString(CharFile *handle, PicData *data) {
     at += 24;
     left -= 24;
     kept = 24;
-  }
-  while (left >= 8 && kept + 8 <= PIC_TEXT_MAX) {
-    uint64_t group;
-    memcpy(&group, at, 8);
-    memcpy(out + kept, &group, 8);
-    uint64_t zeros = ZeroBytes(group);
-    if (zeros != 0) {
-      uint32_t length = FirstZero(zeros, at);
-      kept += length;
-      out[kept] = '\0';
-      data->cursor = at + length + 1;
-      data->remaining = left - static_cast<int32_t>(length + 1);
-      return static_cast<uint16_t>(kept);
-    }
-    at += 8;
-    left -= 8;
-    kept += 8;
   }
   data->cursor = at;
   data->remaining = left;
