@@ -80,7 +80,7 @@ struct Calls {
   std::vector<Call> attributeTable, objectTable;
 };
 
-constexpr size_t kTableSize = 256;
+constexpr size_t kTableSize = 256; // a power of two
 
 Calls *CallsOf(VwUser user) { return reinterpret_cast<Calls *>(user); }
 
@@ -186,6 +186,17 @@ const Learned &Learn(Picture picture) {
     reader.open();
     reader.read();
     reader.close();
+    // The baseline picks its records with a mask, not a division: the
+    // tables are made whole by repeating the calls that were seen.
+    for (std::vector<Call> *table :
+         {&learned.calls.attributeTable, &learned.calls.objectTable}) {
+      if (table->empty()) {
+        table->push_back({0, 0});
+      }
+      for (size_t i = 0; table->size() < kTableSize; i++) {
+        table->push_back((*table)[i]);
+      }
+    }
     learned.reads = reader.file().reads;
     learned.seeks = reader.file().seeks;
     found = cache.emplace(picture, std::move(learned)).first;
@@ -258,13 +269,11 @@ void BM_Baseline(benchmark::State &state, Picture picture) {
         sum += buffer[i];
       }
       for (; attributes < calls.attributes * block / blocks; attributes++) {
-        const Call &c = calls.attributeTable[attributes % kTableSize %
-                                             calls.attributeTable.size()];
+        const Call &c = calls.attributeTable[attributes % kTableSize];
         r.attribute(c.code, c.size, record.data(), 0, 0);
       }
       for (; objects < calls.objects * block / blocks; objects++) {
-        const Call &c =
-            calls.objectTable[objects % kTableSize % calls.objectTable.size()];
+        const Call &c = calls.objectTable[objects % kTableSize];
         r.object(c.code, c.size, record.data(), 0, 0);
       }
       for (; breaks < calls.breaks * block / blocks; breaks++) {

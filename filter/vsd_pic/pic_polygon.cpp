@@ -7,15 +7,28 @@
 
 #include "pic_draw.h"
 
-/* Points copied from the file hold big-endian values; turns them into the
- * machine's own, in place. */
-static void PicFromBigEndian(PointItem *points, int32_t count) {
-  for (int32_t i = 0; i < count; i++) {
-    const uint8_t *b = reinterpret_cast<const uint8_t *>(points + i);
-    int16_t x = static_cast<int16_t>(b[0] << 8 | b[1]);
-    int16_t y = static_cast<int16_t>(b[2] << 8 | b[3]);
-    points[i].x = x;
-    points[i].y = y;
+/* A big-endian 16-bit value as the file holds it, loaded whole. */
+static inline int16_t PicBig16(const uint8_t *at) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  uint16_t value;
+  memcpy(&value, at, sizeof value);
+  return static_cast<int16_t>(__builtin_bswap16(value));
+#elif defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+  int16_t value;
+  memcpy(&value, at, sizeof value);
+  return value;
+#else
+  return static_cast<int16_t>(at[0] << 8 | at[1]);
+#endif
+}
+
+/* `count` points from the buffered block into the point list, in the
+ * machine's byte order: one pass that the compiler vectorises. */
+static void PicTakePoints(PointItem *__restrict to,
+                          const uint8_t *__restrict from, int32_t count) {
+  int16_t *values = &to->x;
+  for (int32_t i = 0; i < 2 * count; i++) {
+    values[i] = PicBig16(from + 2 * i);
   }
 }
 
@@ -49,8 +62,7 @@ int PicPolygon(CharFile *handle, VwProc *proc, int outlined) {
     int32_t n = kept - i < whole ? kept - i : whole;
     if (n > 0) {
       size_t bytes = static_cast<size_t>(n) * sizeof(PointItem);
-      memcpy(list + i, data->cursor, bytes);
-      PicFromBigEndian(list + i, n);
+      PicTakePoints(list + i, data->cursor, n);
       data->cursor += bytes;
       data->remaining -= static_cast<int32_t>(bytes);
       i += n;
@@ -62,8 +74,10 @@ int PicPolygon(CharFile *handle, VwProc *proc, int outlined) {
     list[i].y = static_cast<int16_t>(y);
     i++;
   }
-  PicSkip(handle, data,
-          static_cast<uint32_t>(points - kept) * sizeof(PointItem));
+  if (points > kept) {
+    PicSkip(handle, data,
+            static_cast<uint32_t>(points - kept) * sizeof(PointItem));
+  }
 
   SoObject(proc, SO_OBJ_POINTS, static_cast<int32_t>(sizeof(PointItem)) * kept,
            list);

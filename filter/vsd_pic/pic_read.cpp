@@ -11,9 +11,14 @@ static const VwColor PicPalette[16] = {0x000000, 0xAA0000, 0x00AA00, 0xAAAA00,
                                        0x555555, 0xFF5555, 0x55FF55, 0xFFFF55,
                                        0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF};
 
-/* The line record of a line from the current point to (x, y), which becomes
- * the current point. */
-static inline const LineRecord *LineTo(PicData *data, uint16_t x, uint16_t y) {
+/* The longest opcode that the loop takes straight from the buffered block:
+ * an opcode and two 16-bit values. */
+#define PIC_OP_MAX_BYTES 5
+
+/* A line from the current point to (x, y), which becomes the current point,
+ * then the break check. Returns the break routine's answer. */
+static inline int32_t PicLine(VwProc *proc, uint16_t x, uint16_t y) {
+  PicData *data = &proc->pic;
   LineRecord *line = &data->area.line;
   line->x1 = static_cast<int16_t>(data->save.x);
   line->y1 = static_cast<int16_t>(data->save.y);
@@ -21,7 +26,58 @@ static inline const LineRecord *LineTo(PicData *data, uint16_t x, uint16_t y) {
   line->y2 = static_cast<int16_t>(y);
   data->save.x = x;
   data->save.y = y;
-  return line;
+  SoObject(proc, SO_OBJ_LINE, sizeof(LineRecord), line);
+  return SoBreak(proc, SO_BREAK_OBJECT);
+}
+
+/* Opcodes 0xB0 to 0xBF: the palette entry becomes pen and brush colour. */
+static inline void PicColor(VwProc *proc, int32_t op) {
+  PicData *data = &proc->pic;
+  data->brush.color = PicPalette[op & 0x0F];
+  data->pen.color = data->brush.color;
+  SoAttr(proc, SO_ATTR_PEN, sizeof(PenRecord), &data->pen);
+  SoAttr(proc, SO_ATTR_BRUSH, sizeof(BrushRecord), &data->brush);
+}
+
+/* One opcode read through the byte reader, whatever is buffered: across the
+ * block's end, and at the end of the data. Returns non-zero when the read
+ * call ends, at a pause or at the end of the picture. */
+static int32_t PicStep(CharFile *handle, VwProc *proc) {
+  PicData *data = &proc->pic;
+  int32_t op = PicNextByte(handle, data);
+  uint16_t a, b;
+  switch (op) {
+  case PIC_OP_MOVE:
+    PicGetPair(handle, data, &a, &b);
+    data->save.x = a;
+    data->save.y = b;
+    return 0;
+  case PIC_OP_LINE:
+    PicGetPair(handle, data, &a, &b);
+    return PicLine(proc, a, b);
+  case PIC_OP_TEXTSIZE:
+    PicGetPair(handle, data, &a, &b);
+    data->save.charWidth = a;
+    data->save.charHeight = b;
+    return 0;
+  case PIC_OP_SKIP1:
+    (void)PicNextByte(handle, data);
+    return 0;
+  case PIC_OP_TEXT:
+    PicText(handle, proc);
+    return SoBreak(proc, SO_BREAK_OBJECT);
+  case PIC_OP_POLYGON:
+  case PIC_OP_OUTLINED_POLYGON:
+    return PicPolygon(handle, proc, op == PIC_OP_OUTLINED_POLYGON);
+  default:
+    if ((op & 0xF0) == PIC_OP_COLOR) {
+      PicColor(proc, op);
+      return 0;
+    }
+    /* Any other byte, and the end of the data, ends the picture. */
+    (void)SoBreak(proc, SO_BREAK_EOF);
+    return 1;
+  }
 }
 
 extern "C" int32_t VwStreamRead(CharFile *handle, VwProc *proc) {
@@ -33,71 +89,72 @@ extern "C" int32_t VwStreamRead(CharFile *handle, VwProc *proc) {
   SoAttr(proc, SO_ATTR_FONT, sizeof(FontRecord), &data->font);
   SoAttr(proc, SO_ATTR_BRUSH, sizeof(BrushRecord), &data->brush);
 
+  /* The opcodes whose bytes are all buffered, the bulk of every drawing, are
+   * taken straight from the block, tested one by one in the order of how
+   * common they are: a test each predicts better than one jump table, and
+   * lines and moves, the commonest pair, share the first. The
+   * cursor and the count stay in registers meanwhile and are written back
+   * before every host call and every call that reads on. */
+  const uint8_t *c = data->cursor;
+  int32_t left = data->remaining;
   for (;;) {
-    /* Lines and moves whose operands are buffered, the bulk of most
-     * drawings, in one step: the opcode and both values at once. */
-    if (data->remaining >= 5) {
-      const uint8_t *c = data->cursor;
-      if (c[0] == PIC_OP_LINE || c[0] == PIC_OP_MOVE) {
-        uint16_t x = static_cast<uint16_t>(c[1] << 8 | c[2]);
-        uint16_t y = static_cast<uint16_t>(c[3] << 8 | c[4]);
-        data->cursor = c + 5;
-        data->remaining -= 5;
-        if (c[0] == PIC_OP_MOVE) {
-          data->save.x = x;
-          data->save.y = y;
+    if (left >= PIC_OP_MAX_BYTES) {
+      int32_t op = c[0];
+      uint16_t a = static_cast<uint16_t>(c[1] << 8 | c[2]);
+      uint16_t b = static_cast<uint16_t>(c[3] << 8 | c[4]);
+      if ((op | 2) == PIC_OP_LINE) { /* a line or a move */
+        c += 5;
+        left -= 5;
+        if (op == PIC_OP_MOVE) {
+          data->save.x = a;
+          data->save.y = b;
           continue;
         }
-        SoObject(proc, SO_OBJ_LINE, sizeof(LineRecord), LineTo(data, x, y));
-        if (SoBreak(proc, SO_BREAK_OBJECT) != 0) {
+        data->cursor = c;
+        data->remaining = left;
+        if (PicLine(proc, a, b) != 0) {
           return 0;
         }
         continue;
       }
-    }
-    int32_t op = PicNextByte(handle, data);
-    uint16_t a, b;
-    switch (op) {
-    case PIC_OP_MOVE:
-      PicGetPair(handle, data, &a, &b);
-      data->save.x = a;
-      data->save.y = b;
-      continue;
-    case PIC_OP_LINE:
-      PicGetPair(handle, data, &a, &b);
-      SoObject(proc, SO_OBJ_LINE, sizeof(LineRecord), LineTo(data, a, b));
-      break;
-    case PIC_OP_TEXTSIZE:
-      PicGetPair(handle, data, &a, &b);
-      data->save.charWidth = a;
-      data->save.charHeight = b;
-      continue;
-    case PIC_OP_SKIP1:
-      (void)PicNextByte(handle, data);
-      continue;
-    case PIC_OP_TEXT:
-      PicText(handle, proc);
-      break;
-    case PIC_OP_POLYGON:
-    case PIC_OP_OUTLINED_POLYGON:
-      if (PicPolygon(handle, proc, op == PIC_OP_OUTLINED_POLYGON) != 0) {
-        return 0;
-      }
-      continue;
-    default:
-      if ((op & 0xF0) == PIC_OP_COLOR) {
-        data->brush.color = PicPalette[op & 0x0F];
-        data->pen.color = data->brush.color;
-        SoAttr(proc, SO_ATTR_PEN, sizeof(PenRecord), &data->pen);
-        SoAttr(proc, SO_ATTR_BRUSH, sizeof(BrushRecord), &data->brush);
+      if (op == PIC_OP_TEXT) {
+        data->cursor = c;
+        data->remaining = left;
+        if (PicTextInBlock(proc) != 0) {
+          if (SoBreak(proc, SO_BREAK_OBJECT) != 0) {
+            return 0;
+          }
+          c = data->cursor;
+          left = data->remaining;
+          continue;
+        }
+        /* a long string, or one near the block's end: the careful way */
+      } else if ((op & 0xF0) == PIC_OP_COLOR) {
+        c += 1;
+        left -= 1;
+        data->cursor = c;
+        data->remaining = left;
+        PicColor(proc, op);
+        continue;
+      } else if (op == PIC_OP_TEXTSIZE) {
+        data->save.charWidth = a;
+        data->save.charHeight = b;
+        c += 5;
+        left -= 5;
+        continue;
+      } else if (op == PIC_OP_SKIP1) {
+        c += 2;
+        left -= 2;
         continue;
       }
-      /* Any other byte, and the end of the data, ends the picture. */
-      (void)SoBreak(proc, SO_BREAK_EOF);
+      /* polygons and the end go the careful way */
+    }
+    data->cursor = c;
+    data->remaining = left;
+    if (PicStep(handle, proc) != 0) {
       return 0;
     }
-    if (SoBreak(proc, SO_BREAK_OBJECT) != 0) {
-      return 0;
-    }
+    c = data->cursor;
+    left = data->remaining;
   }
 }

@@ -5,6 +5,10 @@
  */
 #include <string.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "pic_draw.h"
 
 #define PIC_TEXT_MAX (VW_TEXT_AREA - 1)
@@ -40,34 +44,44 @@ static const struct {
 static const int16_t kAngle[16] = {0, 2700, 1800, 900, 0, 0, 0, 0,
                                    0, 0,    0,    0,   0, 0, 0, 0};
 
-/* The bytes of `group` that are 0 get their high bit set, the others 0;
- * no carry passes from one byte to the next. */
-static inline uint64_t ZeroBytes(uint64_t group) {
-  const uint64_t low7 = 0x7F7F7F7F7F7F7F7Fu;
-  return ~(((group & low7) + low7) | group | low7);
+/* Strings are scanned in windows of this many bytes: copied to the record
+ * and tested for their terminator at once. */
+#define PIC_WINDOW 64
+VW_STATIC_ASSERT(PIC_TEXT_IN_BLOCK == 2 + PIC_WINDOW, "opcode, mode, window");
+
+/* Copies the window at `at` to `out` and returns its 0 bytes: bit i set
+ * when byte i is 0. */
+static inline uint64_t PicWindow(char *out, const uint8_t *at) {
+#if defined(__SSE2__)
+  uint64_t zeros = 0;
+  for (int i = 0; i < PIC_WINDOW / 16; i++) {
+    __m128i group = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at) + i);
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out) + i, group);
+    uint32_t mask = static_cast<uint32_t>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(group, _mm_setzero_si128())));
+    zeros |= static_cast<uint64_t>(mask) << (16 * i);
+  }
+  return zeros;
+#else
+  uint64_t zeros = 0;
+  memcpy(out, at, PIC_WINDOW);
+  for (int i = 0; i < PIC_WINDOW; i++) {
+    zeros |= static_cast<uint64_t>(at[i] == 0) << i;
+  }
+  return zeros;
+#endif
 }
 
-/* The position of the first 0 byte of a group in memory order, given its
- * marks, or 8 when it has none; without a branch, as which group holds the
- * terminator varies from string to string. */
-static inline uint32_t FirstZero(uint64_t marks, const uint8_t *bytes) {
-#if defined(__BYTE_ORDER__) && (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ||   \
-                                __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__)
-  (void)bytes;
-#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-  uint32_t at = static_cast<uint32_t>(__builtin_ctzll(marks | 1ull << 63)) >> 3;
+/* The position of the lowest set bit of `bits`, which is not 0; without a
+ * 64-bit helper routine on 32-bit machines. */
+static inline uint32_t PicLowestBit(uint64_t bits) {
+#if UINTPTR_MAX > 0xFFFFFFFFu
+  return static_cast<uint32_t>(__builtin_ctzll(bits));
 #else
-  uint32_t at = static_cast<uint32_t>(__builtin_clzll(marks | 1u)) >> 3;
-#endif
-  uint32_t none = 0u - static_cast<uint32_t>(marks == 0);
-  return (at & ~none) | (8u & none);
-#else
-  (void)marks;
-  uint32_t at = 0;
-  while (at < 8 && bytes[at] != 0) {
-    at++;
-  }
-  return at;
+  uint32_t low = static_cast<uint32_t>(bits);
+  return low != 0 ? static_cast<uint32_t>(__builtin_ctz(low))
+                  : 32 + static_cast<uint32_t>(
+                             __builtin_ctz(static_cast<uint32_t>(bits >> 32)));
 #endif
 }
 
@@ -78,33 +92,25 @@ static inline uint32_t FirstZero(uint64_t marks, const uint8_t *bytes) {
 static uint16_t ReadString(CharFile *handle, PicData *data) {
   char *out = data->text.text;
   uint32_t kept = 0;
-  /* Most strings are short: their first 24 bytes are tested at once, eight
-   * at a time without a loop; a longer string, or one near the block's end,
-   * goes on to memchr. */
+  /* Most strings end within their first window: one copy, one test and no
+   * loop. Windows go on while they are wholly buffered and fit the record;
+   * the rest of a long string, or a string near the block's end, goes on
+   * to memchr. */
   const uint8_t *at = data->cursor;
   int32_t left = data->remaining;
-  if (left >= 24) {
-    /* A string of up to 23 characters costs one test and no loop. */
-    uint64_t g0, g1, g2;
-    memcpy(&g0, at, 8);
-    memcpy(&g1, at + 8, 8);
-    memcpy(&g2, at + 16, 8);
-    memcpy(out, &g0, 8);
-    memcpy(out + 8, &g1, 8);
-    memcpy(out + 16, &g2, 8);
-    uint64_t z0 = ZeroBytes(g0), z1 = ZeroBytes(g1), z2 = ZeroBytes(g2);
-    if ((z0 | z1 | z2) != 0) {
-      uint32_t n0 = FirstZero(z0, at), n1 = FirstZero(z1, at + 8);
-      uint32_t n2 = FirstZero(z2, at + 16);
-      uint32_t length = n0 + (n0 == 8) * (n1 + (n1 == 8) * n2);
-      out[length] = '\0';
+  while (left >= PIC_WINDOW && kept <= PIC_TEXT_MAX - PIC_WINDOW) {
+    uint64_t zeros = PicWindow(out + kept, at);
+    if (zeros != 0) {
+      uint32_t length = PicLowestBit(zeros);
+      kept += length;
+      out[kept] = '\0';
       data->cursor = at + length + 1;
       data->remaining = left - static_cast<int32_t>(length + 1);
-      return static_cast<uint16_t>(length);
+      return static_cast<uint16_t>(kept);
     }
-    at += 24;
-    left -= 24;
-    kept = 24;
+    at += PIC_WINDOW;
+    left -= PIC_WINDOW;
+    kept += PIC_WINDOW;
   }
   data->cursor = at;
   data->remaining = left;
@@ -141,10 +147,10 @@ static uint16_t ReadString(CharFile *handle, PicData *data) {
   return static_cast<uint16_t>(kept);
 }
 
-void PicText(CharFile *handle, VwProc *proc) {
+/* Sends the text whose mode byte and string have been read: the font when
+ * the character size or the angle changed, then the text record. */
+static inline void PicSendText(VwProc *proc, int32_t mode, uint16_t count) {
   PicData *data = &proc->pic;
-  int32_t mode = PicNextByte(handle, data) & 0xFF;
-  uint16_t count = ReadString(handle, data);
   int16_t angle = kAngle[mode >> 4];
 
   FontRecord *font = &data->font;
@@ -177,4 +183,29 @@ void PicText(CharFile *handle, VwProc *proc) {
   data->text.head = head;
   SoObject(proc, SO_OBJ_TEXT, static_cast<int32_t>(sizeof(TextHead) + count),
            &data->text);
+}
+
+void PicText(CharFile *handle, VwProc *proc) {
+  PicData *data = &proc->pic;
+  int32_t mode = PicNextByte(handle, data) & 0xFF;
+  uint16_t count = ReadString(handle, data);
+  PicSendText(proc, mode, count);
+}
+
+int PicTextInBlock(VwProc *proc) {
+  PicData *data = &proc->pic;
+  const uint8_t *c = data->cursor;
+  if (data->remaining < PIC_TEXT_IN_BLOCK) {
+    return 0;
+  }
+  uint64_t zeros = PicWindow(data->text.text, c + 2);
+  if (zeros == 0) {
+    return 0;
+  }
+  uint32_t length = PicLowestBit(zeros);
+  data->text.text[length] = '\0';
+  data->cursor = c + 3 + length;
+  data->remaining -= static_cast<int32_t>(3 + length);
+  PicSendText(proc, c[1], static_cast<uint16_t>(length));
+  return 1;
 }

@@ -524,8 +524,19 @@ std::vector<Case> Cases() {
   longText.text(0x13, SomeText(rng, 700)).text(0x02, SomeText(rng, 3));
   bigPolygon.polygon(SomePoints(rng, 256), true).line(5, 6);
   line.line(0x1234, 0x5678).move(1, 2).textSize(0, 99);
-  host::PicBuilder lengths(true); // strings of every length up to 600
+  // Strings of every length up to 64, then on to 600, and the lengths where
+  // the ways of reading a string hand over: whole 64-byte windows, the last
+  // window that fits the record, the record's 505 characters.
+  host::PicBuilder lengths(true);
+  std::vector<size_t> sizes;
   for (size_t length = 0; length <= 600; length += length < 64 ? 1 : 37) {
+    sizes.push_back(length);
+  }
+  for (size_t length :
+       {127, 128, 129, 441, 442, 447, 448, 449, 504, 505, 506}) {
+    sizes.push_back(length);
+  }
+  for (size_t length : sizes) {
     lengths.text(static_cast<uint8_t>(length), SomeText(rng, length));
   }
   // Every operand, string and polygon across the first block boundary.
