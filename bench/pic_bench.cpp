@@ -78,7 +78,20 @@ struct Calls {
   uint64_t sectionTypes = 0, headers = 0;
   uint64_t drawn = 0; // break code 10: one for every drawing object
   std::vector<Call> attributeTable, objectTable;
+  // Which routine each call went to, in order: two bits a call.
+  std::vector<uint8_t> order;
+  uint64_t ordered = 0;
+  void note(uint8_t kind) {
+    if (ordered % 4 == 0) {
+      order.push_back(0);
+    }
+    order.back() |= static_cast<uint8_t>(kind << (ordered % 4 * 2));
+    ordered++;
+  }
 };
+
+// The routines of the recorded order.
+enum : uint8_t { kAttribute = 0, kObject = 1, kBreak = 2 };
 
 constexpr size_t kTableSize = 256; // a power of two
 
@@ -87,6 +100,7 @@ Calls *CallsOf(VwUser user) { return reinterpret_cast<Calls *>(user); }
 int32_t CountBreak(int32_t code, int32_t, VwUser user, VwUser) {
   CallsOf(user)->breaks++;
   CallsOf(user)->drawn += code == SO_BREAK_OBJECT;
+  CallsOf(user)->note(kBreak);
   return 0;
 }
 void CountSectionType(int32_t, VwUser user, VwUser) {
@@ -99,6 +113,7 @@ void CountAttribute(int32_t code, int32_t size, const void *, VwUser user,
                     VwUser) {
   Calls *c = CallsOf(user);
   c->attributes++;
+  c->note(kAttribute);
   if (c->attributeTable.size() < kTableSize) {
     c->attributeTable.push_back({code, size});
   }
@@ -107,6 +122,7 @@ void CountObject(int32_t code, int32_t size, const void *, VwUser user,
                  VwUser) {
   Calls *c = CallsOf(user);
   c->objects++;
+  c->note(kObject);
   if (c->objectTable.size() < kTableSize) {
     c->objectTable.push_back({code, size});
   }
@@ -241,7 +257,15 @@ template <typename T> T Opaque(T value) {
 // same seeks and block reads through the same file object, one pass over
 // the bytes, and as many calls of each output routine, through pointers the
 // compiler cannot see through, with records from a table. No decoding.
-void BM_Baseline(benchmark::State &state, Picture picture) {
+//
+// Grouped, the calls of each block go to one routine after another, every
+// branch predicted. In order, they follow the order that the decoder made
+// them in, from the recorded order: the host interface wants them in the
+// file's order, and which routine comes next depends on the data. A decoder
+// pays for that as well; the grouped calls do not.
+enum class CallOrder { Grouped, InOrder };
+
+void BM_LeastWork(benchmark::State &state, Picture picture, CallOrder order) {
   const std::vector<uint8_t> &bytes = PictureData(picture);
   const Learned &learned = Learn(picture);
   const Calls &calls = learned.calls;
@@ -249,6 +273,7 @@ void BM_Baseline(benchmark::State &state, Picture picture) {
   std::vector<uint8_t> buffer(4106);
   std::array<uint8_t, 520> record{};
   const uint64_t blocks = std::max<uint64_t>(learned.reads, 1);
+  const uint8_t *kinds = calls.order.data();
 
   for (auto _ : state) {
     Routines r = {Opaque(kNoOps.brk), Opaque(kNoOps.sectionType),
@@ -258,7 +283,21 @@ void BM_Baseline(benchmark::State &state, Picture picture) {
     file.rewind();
     r.sectionType(SO_SECTION_VECTOR, 0, 0);
     r.header(reinterpret_cast<const VectorHeader *>(record.data()), 0, 0);
-    uint64_t attributes = 0, objects = 0, breaks = 0;
+    uint64_t attributes = 0, objects = 0, breaks = 0, call = 0;
+    auto attribute = [&] {
+      const Call &c = calls.attributeTable[attributes++ % kTableSize];
+      r.attribute(c.code, c.size, record.data(), 0, 0);
+    };
+    auto object = [&] {
+      const Call &c = calls.objectTable[objects++ % kTableSize];
+      r.object(c.code, c.size, record.data(), 0, 0);
+    };
+    auto pause = [&] {
+      breaks++;
+      if (r.brk(SO_BREAK_OBJECT, 0, 0, 0) != 0) {
+        state.SkipWithError("break routine answered");
+      }
+    };
     uint32_t sum = 0;
     int32_t start = 0;
     for (uint64_t block = 1; block <= blocks; block++) {
@@ -268,17 +307,26 @@ void BM_Baseline(benchmark::State &state, Picture picture) {
       for (uint32_t i = 0; i < got; i++) {
         sum += buffer[i];
       }
-      for (; attributes < calls.attributes * block / blocks; attributes++) {
-        const Call &c = calls.attributeTable[attributes % kTableSize];
-        r.attribute(c.code, c.size, record.data(), 0, 0);
-      }
-      for (; objects < calls.objects * block / blocks; objects++) {
-        const Call &c = calls.objectTable[objects % kTableSize];
-        r.object(c.code, c.size, record.data(), 0, 0);
-      }
-      for (; breaks < calls.breaks * block / blocks; breaks++) {
-        if (r.brk(SO_BREAK_OBJECT, 0, 0, 0) != 0) {
-          state.SkipWithError("break routine answered");
+      if (order == CallOrder::Grouped) {
+        while (attributes < calls.attributes * block / blocks) {
+          attribute();
+        }
+        while (objects < calls.objects * block / blocks) {
+          object();
+        }
+        while (breaks < calls.breaks * block / blocks) {
+          pause();
+        }
+      } else {
+        for (; call < calls.ordered * block / blocks; call++) {
+          uint8_t kind = (kinds[call / 4] >> (call % 4 * 2)) & 3;
+          if (kind == kObject) {
+            object();
+          } else if (kind == kBreak) {
+            pause();
+          } else {
+            attribute();
+          }
         }
       }
       start += 4096;
@@ -481,8 +529,9 @@ public:
     ConsoleReporter::Finalize();
     GetOutputStream() << std::flush; // the table first, then the summary
     std::printf("\nSummary (best time of each benchmark)\n");
-    std::printf("%-10s %13s %13s %12s %6s %7s  %s\n", "picture", "decoder",
-                "baseline", "objects", "ratio", "allocs", "target 0.8");
+    std::printf("%-10s %13s %13s %12s %6s %7s  %-10s %13s %6s\n", "picture",
+                "decoder", "baseline", "objects", "ratio", "allocs",
+                "target 0.8", "in order", "ratio");
     for (Picture p : kPictures) {
       std::string n = PictureName(p);
       double decode = Best("Decode/" + n), base = Best("Baseline/" + n);
@@ -492,10 +541,15 @@ public:
       double mib = static_cast<double>(PictureData(p).size()) / (1 << 20);
       double objects = static_cast<double>(Learn(p).calls.drawn);
       double ratio = base / decode;
-      std::printf("%-10s %7.0f MiB/s %7.0f MiB/s %7.1f M/s %6.2f %7.0f  %s\n",
+      double replay = Best("Baseline/" + n + "/in_order");
+      std::printf("%-10s %7.0f MiB/s %7.0f MiB/s %7.1f M/s %6.2f %7.0f  %-10s",
                   n.c_str(), mib / decode, mib / base, objects / decode / 1e6,
                   ratio, Counter("Decode/" + n + ":allocs_reading"),
                   ratio >= 0.8 ? "met" : "not met");
+      if (replay > 0) {
+        std::printf(" %7.0f MiB/s %6.2f", mib / replay, replay / decode);
+      }
+      std::printf("\n");
     }
     for (const char *where : {"in_block", "other_block"}) {
       std::string n = std::string("Checkpoint/") + where;
@@ -552,7 +606,11 @@ void Register() {
     std::string n = PictureName(p);
     benchmark::RegisterBenchmark(("Decode/" + n).c_str(), BM_Decode, p)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("Baseline/" + n).c_str(), BM_Baseline, p)
+    benchmark::RegisterBenchmark(("Baseline/" + n).c_str(), BM_LeastWork, p,
+                                 CallOrder::Grouped)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("Baseline/" + n + "/in_order").c_str(),
+                                 BM_LeastWork, p, CallOrder::InOrder)
         ->Unit(benchmark::kMillisecond);
   }
   benchmark::RegisterBenchmark("Checkpoint/in_block", BM_Checkpoint, false);

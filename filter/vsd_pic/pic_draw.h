@@ -21,14 +21,6 @@ enum {
 /* Reads and sends one text (opcode 0xA8), without the break check. */
 void PicText(CharFile *handle, VwProc *proc);
 
-/* The buffered bytes from which PicTextInBlock can take a text. */
-#define PIC_TEXT_IN_BLOCK 66
-
-/* The same for a text whose opcode is at the cursor, when at least
- * PIC_TEXT_IN_BLOCK bytes are buffered and its string ends within them;
- * returns 0, having read nothing, otherwise. */
-int PicTextInBlock(VwProc *proc);
-
 /* Reads and sends one polygon (opcodes 0x30 and 0xD0) with its break check.
  * Returns non-zero when the host asked to pause. */
 int PicPolygon(CharFile *handle, VwProc *proc, int outlined);

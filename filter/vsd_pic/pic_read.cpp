@@ -3,7 +3,7 @@
  * moves, lines, text sizes, colours, the end of the picture and the pause
  * after every drawing object.
  */
-#include "pic_draw.h"
+#include "pic_text.h"
 
 /* The 16 colours of the IBM CGA, as 0x00BBGGRR. */
 static const VwColor PicPalette[16] = {0x000000, 0xAA0000, 0x00AA00, 0xAAAA00,
@@ -118,14 +118,21 @@ extern "C" int32_t VwStreamRead(CharFile *handle, VwProc *proc) {
         continue;
       }
       if (op == PIC_OP_TEXT) {
-        data->cursor = c;
-        data->remaining = left;
-        if (PicTextInBlock(proc) != 0) {
+        /* A string that ends within its first window. */
+        uint64_t zeros =
+            left >= PIC_TEXT_IN_BLOCK ? PicWindow(data->text.text, c + 2) : 0;
+        if (zeros != 0) {
+          uint32_t length = PicLowestBit(zeros);
+          int32_t mode = c[1];
+          data->text.text[length] = '\0';
+          c += 3 + length;
+          left -= static_cast<int32_t>(3 + length);
+          data->cursor = c;
+          data->remaining = left;
+          PicSendText(proc, mode, static_cast<uint16_t>(length));
           if (SoBreak(proc, SO_BREAK_OBJECT) != 0) {
             return 0;
           }
-          c = data->cursor;
-          left = data->remaining;
           continue;
         }
         /* a long string, or one near the block's end: the careful way */
