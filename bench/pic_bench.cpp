@@ -495,6 +495,38 @@ void BM_Pictool(benchmark::State &state) {
 #endif
 
 // ---------------------------------------------------------------------------
+// The machine's own ceiling for running things side by side: N threads that
+// share nothing, each busy with the same integer work for a fixed count,
+// against one. Where cores share their execution units or slow down when
+// all are busy, no parallel program gets N times faster.
+
+void BM_Machine(benchmark::State &state) {
+  const int threads = static_cast<int>(state.range(0));
+  auto busy = [] {
+    uint64_t a = 1, b = 2, c = 3, d = 4, e = 5, f = 6;
+    for (uint64_t i = 0; i < 150000000; i++) {
+      a += i;
+      b ^= a;
+      c += b >> 1;
+      d ^= c;
+      e += d;
+      f ^= e >> 3;
+      benchmark::DoNotOptimize(f);
+    }
+    benchmark::DoNotOptimize(a + b + c + d + e + f);
+  };
+  for (auto _ : state) {
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; t++) {
+      workers.emplace_back(busy);
+    }
+    for (std::thread &w : workers) {
+      w.join();
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
 // The summary: ratios computed from the runs of this process.
 
 class Summary : public benchmark::ConsoleReporter {
@@ -565,21 +597,21 @@ public:
                   Counter("OpenFile:instance"), Counter("OpenFile:handle"),
                   Counter("OpenFile:buffer"));
     }
-    std::map<int, double> pictool; // the best time by jobs
-    for (const auto &[name, seconds] : best_) {
-      const char *prefix = "Pictool/jobs:";
-      if (name.rfind(prefix, 0) == 0) {
-        pictool[std::atoi(name.c_str() + std::strlen(prefix))] = seconds;
-      }
-    }
+    std::map<int, double> pictool = ByArgument("Pictool/jobs:"),
+                          machine = ByArgument("Machine/threads:");
     for (const auto &[jobs, seconds] : pictool) {
       if (jobs == 1 || pictool.count(1) == 0) {
         continue;
       }
       double speedup = pictool[1] / seconds;
-      std::printf(
-          "pictool -j %-3d %6.2fx the speed of -j 1 (target %.1fx): %s\n", jobs,
-          speedup, 0.8 * jobs, speedup >= 0.8 * jobs ? "met" : "not met");
+      std::printf("pictool -j %-3d %6.2fx the speed of -j 1 (target %.1fx): %s",
+                  jobs, speedup, 0.8 * jobs,
+                  speedup >= 0.8 * jobs ? "met" : "not met");
+      if (machine.count(1) != 0 && machine.count(jobs) != 0) {
+        std::printf("; %d threads that share nothing: %.2fx", jobs,
+                    jobs * machine[1] / machine[jobs]);
+      }
+      std::printf("\n");
     }
   }
 
@@ -588,6 +620,16 @@ public:
   const std::vector<std::string> &failures() const { return failures_; }
 
 private:
+  // The best times of the runs named `prefix` and a number, by the number.
+  std::map<int, double> ByArgument(const std::string &prefix) const {
+    std::map<int, double> found;
+    for (const auto &[name, seconds] : best_) {
+      if (name.rfind(prefix, 0) == 0) {
+        found[std::atoi(name.c_str() + prefix.size())] = seconds;
+      }
+    }
+    return found;
+  }
   double Best(const std::string &name) const {
     auto it = best_.find(name);
     return it == best_.end() ? 0 : it->second;
@@ -623,12 +665,20 @@ void Register() {
                       ->UseRealTime()
                       ->Iterations(1)
                       ->Repetitions(3);
+  auto *machine = benchmark::RegisterBenchmark("Machine", BM_Machine)
+                      ->ArgName("threads")
+                      ->Unit(benchmark::kMillisecond)
+                      ->UseRealTime()
+                      ->Iterations(1)
+                      ->Repetitions(3);
   int cores =
       static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   for (int jobs = 1; jobs < cores; jobs *= 2) {
     pictool->Arg(jobs);
+    machine->Arg(jobs);
   }
   pictool->Arg(cores);
+  machine->Arg(cores);
 #endif
 }
 

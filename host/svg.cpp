@@ -1,18 +1,20 @@
 #include "svg.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
 namespace rorar::host {
 
+// A number as "%.0f" gives a whole one below 1e9 and "%.4g" any other, in
+// the C locale; std::to_chars writes the same, without printf's cost.
 static std::string Num(double v) {
   char s[32];
-  if (v == std::floor(v) && std::fabs(v) < 1e9) {
-    std::snprintf(s, sizeof s, "%.0f", v);
-  } else {
-    std::snprintf(s, sizeof s, "%.4g", v);
-  }
-  return s;
+  std::to_chars_result r =
+      v == std::floor(v) && std::fabs(v) < 1e9
+          ? std::to_chars(s, s + sizeof s, v, std::chars_format::fixed, 0)
+          : std::to_chars(s, s + sizeof s, v, std::chars_format::general, 4);
+  return std::string(s, r.ptr);
 }
 
 static std::string Escape(const std::string &utf8) {

@@ -257,10 +257,69 @@ Options Parse(std::vector<std::string> argv) {
   return o;
 }
 
-// Writes `bytes` to `path` through a temporary file in the same folder and a
-// rename, so that `path` is either its old self or wholly the new one.
+// Writes all of `bytes` to `fd`; false with errno set when it cannot.
+bool WriteAll(int fd, const std::string &bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
+    if (n <= 0) {
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Writes a new file at `path` as a nameless file in its folder that gets
+// its name once it is whole: one change to the folder, where a temporary
+// name and a rename take two, which many writers into one folder wait for.
+// Returns 1 when written, 0 when `path` exists already or the file system
+// cannot make nameless files (nothing done), -1 on an error (errno set).
+int WriteNew(const std::string &path, const std::string &bytes) {
+#ifdef O_TMPFILE
+  int fd =
+      open(FolderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, gFileMode);
+  if (fd < 0) {
+    return errno == EOPNOTSUPP || errno == EISDIR || errno == ENOENT ? 0 : -1;
+  }
+  std::string self = "/proc/self/fd/" + std::to_string(fd);
+  int result = 1;
+  if (fchmod(fd, gFileMode) != 0 || !WriteAll(fd, bytes)) {
+    result = -1;
+  } else if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(),
+                    AT_SYMLINK_FOLLOW) != 0) {
+    result = errno == EEXIST || errno == ENOENT ? 0 : -1;
+  }
+  int saved = errno;
+  if (close(fd) != 0 && result == 1) {
+    saved = errno;
+    unlink(path.c_str());
+    result = -1;
+  }
+  errno = saved;
+  return result;
+#else
+  (void)path;
+  (void)bytes;
+  return 0;
+#endif
+}
+
+// Writes `bytes` to `path` so that `path` is either its old self or wholly
+// the new one: a new file as above, otherwise through a temporary file in
+// the same folder and a rename.
 bool WriteAtomically(const std::string &path, const std::string &bytes,
                      std::string *error) {
+  int fresh = WriteNew(path, bytes);
+  if (fresh != 0) {
+    if (fresh < 0) {
+      *error = std::strerror(errno);
+    }
+    return fresh > 0;
+  }
   std::string temp = FolderOf(path) + "/." + BaseName(path) + ".XXXXXX";
   std::vector<char> name(temp.begin(), temp.end());
   name.push_back('\0');
@@ -269,16 +328,7 @@ bool WriteAtomically(const std::string &path, const std::string &bytes,
     *error = std::strerror(errno);
     return false;
   }
-  bool ok = fchmod(fd, gFileMode) == 0;
-  size_t done = 0;
-  while (ok && done < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) {
-      continue;
-    }
-    ok = n > 0;
-    done += n > 0 ? static_cast<size_t>(n) : 0;
-  }
+  bool ok = fchmod(fd, gFileMode) == 0 && WriteAll(fd, bytes);
   int saved = errno;
   if (close(fd) != 0 && ok) {
     ok = false;

@@ -106,6 +106,10 @@ expect 0 '' "$PICTOOL" convert "$T/bar.pic" "$T/keep.svg"
 cmp -s "$T/keep.svg" "$T/bar.svg" || fail "the output was not replaced"
 [ "$(cat "$T/keep-link.svg")" = old ] || fail "the output was rewritten in place, not renamed"
 ls -a "$T" | grep -q '^\.keep' && fail "a temporary file was left: $(ls -a "$T")"
+# A new output has the mode of any new file: 0666 less the umask.
+(umask 027 && "$PICTOOL" convert "$T/bar.pic" "$T/mode.svg") || fail "mode.svg"
+[ "$(stat -c %a "$T/mode.svg")" = 640 ] || fail "mode $(stat -c %a "$T/mode.svg")"
+cmp -s "$T/mode.svg" "$T/bar.svg" || fail "the new output differs"
 expect 3 "cannot write $T/no/such/dir/x.svg" \
   "$PICTOOL" convert "$T/bar.pic" "$T/no/such/dir/x.svg"
 
