@@ -7,28 +7,13 @@
 
 #include "pic_draw.h"
 
-/* A big-endian 16-bit value as the file holds it, loaded whole. */
-static inline int16_t PicBig16(const uint8_t *at) {
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-  uint16_t value;
-  memcpy(&value, at, sizeof value);
-  return static_cast<int16_t>(__builtin_bswap16(value));
-#elif defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-  int16_t value;
-  memcpy(&value, at, sizeof value);
-  return value;
-#else
-  return static_cast<int16_t>(at[0] << 8 | at[1]);
-#endif
-}
-
 /* `count` points from the buffered block into the point list, in the
  * machine's byte order: one pass that the compiler vectorises. */
 static void PicTakePoints(PointItem *__restrict to,
                           const uint8_t *__restrict from, int32_t count) {
   int16_t *values = &to->x;
   for (int32_t i = 0; i < 2 * count; i++) {
-    values[i] = PicBig16(from + 2 * i);
+    values[i] = static_cast<int16_t>(PicBig16(from + 2 * i));
   }
 }
 

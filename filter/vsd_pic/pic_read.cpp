@@ -100,9 +100,8 @@ extern "C" int32_t VwStreamRead(CharFile *handle, VwProc *proc) {
   for (;;) {
     if (left >= PIC_OP_MAX_BYTES) {
       int32_t op = c[0];
-      uint16_t a = static_cast<uint16_t>(c[1] << 8 | c[2]);
-      uint16_t b = static_cast<uint16_t>(c[3] << 8 | c[4]);
       if ((op | 2) == PIC_OP_LINE) { /* a line or a move */
+        uint16_t a = PicBig16(c + 1), b = PicBig16(c + 3);
         c += 5;
         left -= 5;
         if (op == PIC_OP_MOVE) {
@@ -118,15 +117,14 @@ extern "C" int32_t VwStreamRead(CharFile *handle, VwProc *proc) {
         continue;
       }
       if (op == PIC_OP_TEXT) {
-        /* A string that ends within its first window. */
-        uint64_t zeros =
-            left >= PIC_TEXT_IN_BLOCK ? PicWindow(data->text.text, c + 2) : 0;
-        if (zeros != 0) {
-          uint32_t length = PicLowestBit(zeros);
+        /* A string that ends within the buffered block and the record. */
+        uint32_t scanned = 0;
+        int32_t length =
+            PicScanString(data->text.text, c + 2, left - 2, &scanned);
+        if (length >= 0) {
           int32_t mode = c[1];
-          data->text.text[length] = '\0';
           c += 3 + length;
-          left -= static_cast<int32_t>(3 + length);
+          left -= 3 + length;
           data->cursor = c;
           data->remaining = left;
           PicSendText(proc, mode, static_cast<uint16_t>(length));
@@ -135,7 +133,7 @@ extern "C" int32_t VwStreamRead(CharFile *handle, VwProc *proc) {
           }
           continue;
         }
-        /* a long string, or one near the block's end: the careful way */
+        /* a string past the block's end or the record's: the careful way */
       } else if ((op & 0xF0) == PIC_OP_COLOR) {
         c += 1;
         left -= 1;
@@ -144,8 +142,8 @@ extern "C" int32_t VwStreamRead(CharFile *handle, VwProc *proc) {
         PicColor(proc, op);
         continue;
       } else if (op == PIC_OP_TEXTSIZE) {
-        data->save.charWidth = a;
-        data->save.charHeight = b;
+        data->save.charWidth = PicBig16(c + 1);
+        data->save.charHeight = PicBig16(c + 3);
         c += 5;
         left -= 5;
         continue;

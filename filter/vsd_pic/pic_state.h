@@ -9,6 +9,8 @@
 #ifndef RORAR_PIC_STATE_H
 #define RORAR_PIC_STATE_H
 
+#include <string.h>
+
 #include "vwfile.h"
 #include "vwfilter.h"
 #include "vwvector.h"
@@ -52,8 +54,7 @@ typedef struct PicData {
   BrushRecord brush;
   FontRecord font;
   PicLineArea area;
-  TextHead textHead; /* the head being built; its flags last between texts */
-  TextRecord text;
+  TextRecord text;   /* its alignment flags last from one text to the next */
   int16_t attrValue; /* the value of attributes 259 and 263 while sent */
 } PicData;
 
@@ -78,6 +79,21 @@ static inline int32_t PicNextByte(CharFile *handle, PicData *data) {
   return *data->cursor++;
 }
 
+/* A big-endian 16-bit value as the file holds it, loaded whole. */
+static inline uint16_t PicBig16(const uint8_t *at) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  uint16_t value;
+  memcpy(&value, at, sizeof value);
+  return __builtin_bswap16(value);
+#elif defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+  uint16_t value;
+  memcpy(&value, at, sizeof value);
+  return value;
+#else
+  return static_cast<uint16_t>(at[0] << 8 | at[1]);
+#endif
+}
+
 /* A big-endian 16-bit value. Past the end of the data each missing byte
  * counts as -1: 0xFEFF when both are missing, first * 256 - 1 when only the
  * second is. */
@@ -91,8 +107,8 @@ static inline void PicGetPair(CharFile *handle, PicData *data, uint16_t *a,
                               uint16_t *b) {
   if (data->remaining >= 4) {
     const uint8_t *c = data->cursor;
-    *a = static_cast<uint16_t>(c[0] << 8 | c[1]);
-    *b = static_cast<uint16_t>(c[2] << 8 | c[3]);
+    *a = PicBig16(c);
+    *b = PicBig16(c + 2);
     data->cursor = c + 4;
     data->remaining -= 4;
     return;

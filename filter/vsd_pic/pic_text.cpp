@@ -7,28 +7,13 @@
 
 #include "pic_text.h"
 
-#define PIC_TEXT_MAX (VW_TEXT_AREA - 1)
-
 /* Alignment flags by the low four bits, and whether the reference point is
- * lowered by half the character height. Entries 9 to 15 keep the flags of
- * the previous text. Tables rather than branches: the mode byte of one text
- * says nothing about the next. */
-const PicAlign kPicAlign[16] = {{14, 1},
-                                {8, 1},
-                                {6, 0},
-                                {10, 1},
-                                {14, 0},
-                                {0, 0},
-                                {2, 0},
-                                {8, 0},
-                                {10, 0},
-                                {PIC_KEEP_ALIGN, 0},
-                                {PIC_KEEP_ALIGN, 0},
-                                {PIC_KEEP_ALIGN, 0},
-                                {PIC_KEEP_ALIGN, 0},
-                                {PIC_KEEP_ALIGN, 0},
-                                {PIC_KEEP_ALIGN, 0},
-                                {PIC_KEEP_ALIGN, 0}};
+ * lowered. Entries 9 to 15 keep the flags of the previous text. */
+const PicAlign kPicAlign[16] = {
+    {0, 14, -1},    {0, 8, -1},     {0, 6, 0},      {0, 10, -1},
+    {0, 14, 0},     {0, 0, 0},      {0, 2, 0},      {0, 8, 0},
+    {0, 10, 0},     {0xFFFF, 0, 0}, {0xFFFF, 0, 0}, {0xFFFF, 0, 0},
+    {0xFFFF, 0, 0}, {0xFFFF, 0, 0}, {0xFFFF, 0, 0}, {0xFFFF, 0, 0}};
 
 /* The angle in tenths of a degree by the high four bits. */
 const int16_t kPicAngle[16] = {0, 2700, 1800, 900, 0, 0, 0, 0,
@@ -41,28 +26,15 @@ const int16_t kPicAngle[16] = {0, 2700, 1800, 900, 0, 0, 0, 0,
 static uint16_t ReadString(CharFile *handle, PicData *data) {
   char *out = data->text.text;
   uint32_t kept = 0;
-  /* Most strings end within their first window: one copy, one test and no
-   * loop. Windows go on while they are wholly buffered and fit the record;
-   * the rest of a long string, or a string near the block's end, goes on
-   * to memchr. */
-  const uint8_t *at = data->cursor;
-  int32_t left = data->remaining;
-  while (left >= PIC_WINDOW && kept <= PIC_TEXT_MAX - PIC_WINDOW) {
-    uint64_t zeros = PicWindow(out + kept, at);
-    if (zeros != 0) {
-      uint32_t length = PicLowestBit(zeros);
-      kept += length;
-      out[kept] = '\0';
-      data->cursor = at + length + 1;
-      data->remaining = left - static_cast<int32_t>(length + 1);
-      return static_cast<uint16_t>(kept);
-    }
-    at += PIC_WINDOW;
-    left -= PIC_WINDOW;
-    kept += PIC_WINDOW;
+  int32_t whole = PicScanString(out, data->cursor, data->remaining, &kept);
+  if (whole >= 0) {
+    data->cursor += whole + 1;
+    data->remaining -= whole + 1;
+    return static_cast<uint16_t>(whole);
   }
-  data->cursor = at;
-  data->remaining = left;
+  /* The rest of a long string, or of a string near the block's end. */
+  data->cursor += kept;
+  data->remaining -= static_cast<int32_t>(kept);
   for (;;) {
     if (data->remaining > 0) {
       /* Locate the terminator within the buffered block and copy in bulk. */

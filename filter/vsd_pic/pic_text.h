@@ -14,12 +14,15 @@
 
 #include "pic_draw.h"
 
-/* Marks the alignment entries that keep the flags of the previous text. */
-#define PIC_KEEP_ALIGN 0xFF
-
+/* What the low four bits of the mode byte make of the alignment flags and
+ * the reference point: the flags become (previous & keep) | flags, and the
+ * point is lowered by half the character height, not below 0, where lower
+ * is -1. As masks, without a branch: one mode byte says nothing of the
+ * next. */
 typedef struct PicAlign {
-  uint8_t flags;   /* alignment flags, or PIC_KEEP_ALIGN */
-  uint8_t lowered; /* the reference point is lowered by half the height */
+  uint16_t keep;
+  uint16_t flags;
+  int32_t lower;
 } PicAlign;
 
 /* By the low and the high four bits of the mode byte. */
@@ -66,9 +69,30 @@ static inline uint32_t PicLowestBit(uint64_t bits) {
 #endif
 }
 
-/* The buffered bytes that a text takes inline: opcode, mode and a
- * window. */
-#define PIC_TEXT_IN_BLOCK (2 + PIC_WINDOW)
+/* The characters that a text record keeps. */
+#define PIC_TEXT_MAX (VW_TEXT_AREA - 1)
+
+/* Copies the string at `at`, of which `left` bytes are buffered, to `out`
+ * window by window while whole windows are buffered and fit the record.
+ * Returns its length when its terminator was among them, -1 otherwise;
+ * `*scanned` is what was copied. Most strings end within their first
+ * window: one copy, one test and no loop. */
+static inline int32_t PicScanString(char *out, const uint8_t *at, int32_t left,
+                                    uint32_t *scanned) {
+  uint32_t kept = 0;
+  while (left - static_cast<int32_t>(kept) >= PIC_WINDOW &&
+         kept <= PIC_TEXT_MAX - PIC_WINDOW) {
+    uint64_t zeros = PicWindow(out + kept, at + kept);
+    if (zeros != 0) {
+      uint32_t length = kept + PicLowestBit(zeros);
+      out[length] = '\0';
+      return static_cast<int32_t>(length);
+    }
+    kept += PIC_WINDOW;
+  }
+  *scanned = kept;
+  return -1;
+}
 
 /* Sends the text whose mode byte and string have been read: the font when
  * the character size or the angle changed, then the text record. */
@@ -90,19 +114,15 @@ static inline void PicSendText(VwProc *proc, int32_t mode, uint16_t count) {
   }
 
   /* The head is built in one go and stored whole. */
+  const PicAlign *align = &kPicAlign[mode & 0x0F];
   TextHead head;
-  int32_t low = mode & 0x0F;
-  uint32_t flags = kPicAlign[low].flags;
-  uint32_t keep = 0u - static_cast<uint32_t>(flags == PIC_KEEP_ALIGN);
-  head.align =
-      static_cast<uint16_t>((data->textHead.align & keep) | (flags & ~keep));
+  head.align = static_cast<uint16_t>((data->text.head.align & align->keep) |
+                                     align->flags);
   head.x = static_cast<int16_t>(data->save.x);
-  int32_t y = static_cast<int16_t>(data->save.y);
-  int32_t half = data->save.charHeight / 2;
-  int32_t lowered = y > half ? y - half : 0;
-  head.y = static_cast<int16_t>(kPicAlign[low].lowered ? lowered : y);
+  int32_t y = static_cast<int16_t>(data->save.y) -
+              ((data->save.charHeight / 2) & align->lower);
+  head.y = static_cast<int16_t>(y & ~((y >> 31) & align->lower));
   head.count = count;
-  data->textHead = head;
   data->text.head = head;
   SoObject(proc, SO_OBJ_TEXT, static_cast<int32_t>(sizeof(TextHead) + count),
            &data->text);
