@@ -15,4 +15,5 @@ log "Release build in $DIR"
 configure_build "$DIR" -DCMAKE_BUILD_TYPE=Release -DRORAR_BUILD_BENCH=ON \
   -DRORAR_BUILD_TESTS=OFF
 log "benchmarks"
-"$DIR/bench/pic_bench" --benchmark_repetitions=3 "$@"
+"$DIR/bench/pic_bench" --benchmark_repetitions=3 \
+  --benchmark_enable_random_interleaving=true "$@"
