@@ -92,9 +92,9 @@ extern "C" int32_t VwStreamRead(CharFile *handle, VwProc *proc) {
   /* The opcodes whose bytes are all buffered, the bulk of every drawing, are
    * taken straight from the block, tested one by one in the order of how
    * common they are: a test each predicts better than one jump table, and
-   * lines and moves, the commonest pair, share the first. The
-   * cursor and the count stay in registers meanwhile and are written back
-   * before every host call and every call that reads on. */
+   * lines and moves, the commonest pair, share the first. The cursor and
+   * the count stay in registers meanwhile and are written back before every
+   * host call and every call that reads on. */
   const uint8_t *c = data->cursor;
   int32_t left = data->remaining;
   for (;;) {
