@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "memfile.h"
+#include "plain_decoder.h"
 #include "rorar_udi.h"
 #include "session.h"
 
@@ -108,6 +109,28 @@ bool SameAsClean(const DriveConfig &config) {
     return false;
   }
   return false;
+}
+
+// The calls of one uninterrupted reading without faults.
+std::vector<host::Call> CleanCalls(const std::vector<uint8_t> &file) {
+  host::MemFile mem(file);
+  host::Recorder rec;
+  host::Session s(Api(), mem.file(), rec);
+  if (!s.ok() || s.open() != VW_OK) {
+    return {};
+  }
+  s.section();
+  s.readToEnd(false, file.size() + 2);
+  return rec.calls;
+}
+
+// The same reading by the plain decoder, one byte at a time.
+std::vector<host::Call> PlainCalls(const std::vector<uint8_t> &file) {
+  test::PlainDecoder plain(file, 0, 0, test::PausePlan{});
+  plain.open();
+  plain.section();
+  plain.readOnce();
+  return plain.calls;
 }
 
 } // namespace
@@ -225,18 +248,6 @@ std::string CheckInput(const uint8_t *data, size_t size) {
   return problem;
 }
 
-std::vector<host::DrawnObject> CleanDrawing(const std::vector<uint8_t> &file) {
-  host::MemFile mem(file);
-  host::Recorder rec;
-  host::Session s(Api(), mem.file(), rec);
-  if (!s.ok() || s.open() != VW_OK) {
-    return {};
-  }
-  s.section();
-  s.readToEnd(false, file.size() + 2);
-  return host::DrawingOf(rec.calls);
-}
-
 DriveResult Drive(const std::vector<uint8_t> &file, const DriveConfig &config) {
   DriveResult result;
   host::MemFile mem(file, config.fault == FaultKind::Start ? config.where : 0);
@@ -344,8 +355,13 @@ DriveResult Drive(const std::vector<uint8_t> &file, const DriveConfig &config) {
       }
     }
   }
-  if (expected != nullptr && result.drawing != CleanDrawing(*expected)) {
-    result.problem = "the drawing differs from an uninterrupted reading";
+  if (expected != nullptr) {
+    std::vector<host::Call> clean = CleanCalls(*expected);
+    if (result.drawing != host::DrawingOf(clean)) {
+      result.problem = "the drawing differs from an uninterrupted reading";
+    } else if (clean != PlainCalls(*expected)) {
+      result.problem = "the calls differ from the plain decoder's";
+    }
   }
   return result;
 }

@@ -86,7 +86,4 @@ std::string DriveCharacters(const std::vector<uint8_t> &file, uint32_t seed);
 // seed. Empty when all held.
 std::string CheckInput(const uint8_t *data, size_t size);
 
-// The drawing of an uninterrupted, fault-free reading.
-std::vector<host::DrawnObject> CleanDrawing(const std::vector<uint8_t> &file);
-
 } // namespace rorar::fuzz
