@@ -492,7 +492,6 @@ void BM_Pictool(benchmark::State &state) {
   state.SetItemsProcessed(
       static_cast<int64_t>(state.iterations() * input.files.size()));
 }
-#endif
 
 // ---------------------------------------------------------------------------
 // The machine's own ceiling for running things side by side: N threads that
@@ -525,6 +524,8 @@ void BM_Machine(benchmark::State &state) {
     }
   }
 }
+
+#endif
 
 // ---------------------------------------------------------------------------
 // The summary: ratios computed from the runs of this process.
