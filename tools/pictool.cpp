@@ -276,8 +276,9 @@ bool WriteAll(int fd, const std::string &bytes) {
 // Writes a new file at `path` as a nameless file in its folder that gets
 // its name once it is whole: one change to the folder, where a temporary
 // name and a rename take two, which many writers into one folder wait for.
-// Returns 1 when written, 0 when `path` exists already or the file system
-// cannot make nameless files (nothing done), -1 on an error (errno set).
+// Returns 1 when written, 0 when it cannot be done this way (`path` exists
+// already, the file system cannot make nameless files, linking is refused;
+// nothing is left behind), -1 on an error (errno set).
 int WriteNew(const std::string &path, const std::string &bytes) {
 #ifdef O_TMPFILE
   int fd =
@@ -291,7 +292,7 @@ int WriteNew(const std::string &path, const std::string &bytes) {
     result = -1;
   } else if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(),
                     AT_SYMLINK_FOLLOW) != 0) {
-    result = errno == EEXIST || errno == ENOENT ? 0 : -1;
+    result = 0; /* `path` exists, no /proc, or linking is refused */
   }
   int saved = errno;
   if (close(fd) != 0 && result == 1) {
