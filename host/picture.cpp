@@ -1,6 +1,5 @@
 #include "picture.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace rorar::host {
@@ -55,10 +54,14 @@ std::string Utf8Of(const std::string &bytes) {
 }
 
 std::string CssColor(uint32_t color) {
-  char s[8];
-  std::snprintf(s, sizeof s, "#%02x%02x%02x", color & 0xFF, (color >> 8) & 0xFF,
-                (color >> 16) & 0xFF);
-  return s;
+  static const char kHex[] = "0123456789abcdef";
+  std::string css = "#000000";
+  for (int i = 0; i < 3; i++) {
+    uint32_t channel = (color >> (8 * i)) & 0xFF; // red first
+    css[1 + 2 * i] = kHex[channel >> 4];
+    css[2 + 2 * i] = kHex[channel & 0x0F];
+  }
+  return css;
 }
 
 Picture PictureOf(const std::vector<Call> &calls) {
