@@ -3,6 +3,9 @@
  * moves, lines, text sizes, colours, the end of the picture and the pause
  * after every drawing object.
  */
+#include <stddef.h>
+#include <string.h>
+
 #include "pic_text.h"
 
 /* The 16 colours of the IBM CGA, as 0x00BBGGRR. */
@@ -15,17 +18,23 @@ static const VwColor PicPalette[16] = {0x000000, 0xAA0000, 0x00AA00, 0xAAAA00,
  * an opcode and two 16-bit values. */
 #define PIC_OP_MAX_BYTES 5
 
+VW_STATIC_ASSERT(offsetof(PicSave, y) == offsetof(PicSave, x) + 2,
+                 "current point side by side");
+VW_STATIC_ASSERT(offsetof(LineRecord, y1) == offsetof(LineRecord, x1) + 2 &&
+                     offsetof(LineRecord, y2) == offsetof(LineRecord, x2) + 2,
+                 "line ends side by side");
+
 /* A line from the current point to (x, y), which becomes the current point,
  * then the break check. Returns the break routine's answer. */
 static inline int32_t PicLine(VwProc *proc, uint16_t x, uint16_t y) {
   PicData *data = &proc->pic;
   LineRecord *line = &data->area.line;
-  line->x1 = static_cast<int16_t>(data->save.x);
-  line->y1 = static_cast<int16_t>(data->save.y);
-  line->x2 = static_cast<int16_t>(x);
-  line->y2 = static_cast<int16_t>(y);
-  data->save.x = x;
-  data->save.y = y;
+  /* A point is two 16-bit values side by side, in the save record as in
+   * the line record: each point is moved whole. */
+  const uint16_t to[2] = {x, y};
+  memcpy(&line->x1, &data->save.x, sizeof to);
+  memcpy(&line->x2, to, sizeof to);
+  memcpy(&data->save.x, to, sizeof to);
   SoObject(proc, SO_OBJ_LINE, sizeof(LineRecord), line);
   return SoBreak(proc, SO_BREAK_OBJECT);
 }
