@@ -11,9 +11,9 @@
  * machine's byte order: one pass that the compiler vectorises. */
 static void PicTakePoints(PointItem *__restrict to,
                           const uint8_t *__restrict from, int32_t count) {
-  int16_t *values = &to->x;
-  for (int32_t i = 0; i < 2 * count; i++) {
-    values[i] = static_cast<int16_t>(PicBig16(from + 2 * i));
+  for (int32_t i = 0; i < count; i++) {
+    to[i].x = static_cast<int16_t>(PicBig16(from + 4 * i));
+    to[i].y = static_cast<int16_t>(PicBig16(from + 4 * i + 2));
   }
 }
 
