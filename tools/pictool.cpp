@@ -284,7 +284,7 @@ int WriteNew(const std::string &path, const std::string &bytes) {
   int fd =
       open(FolderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, gFileMode);
   if (fd < 0) {
-    return errno == EOPNOTSUPP || errno == EISDIR || errno == ENOENT ? 0 : -1;
+    return 0; /* no nameless files here; the other way tells what failed */
   }
   std::string self = "/proc/self/fd/" + std::to_string(fd);
   int result = 1;
