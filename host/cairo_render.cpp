@@ -52,10 +52,11 @@ void DrawText(cairo_t *cr, const Frame &f, const Shape &s) {
   cairo_restore(cr);
 }
 
-void Draw(cairo_t *cr, const Picture &p, double sx, double sy,
-          double hairline) {
+// Draws the picture's frame over a surface `w` by `h` units wide and high.
+void Draw(cairo_t *cr, const Picture &p, double w, double h, double hairline) {
   const Frame &f = p.frame;
-  cairo_scale(cr, sx, sy);
+  cairo_scale(cr, w / (f.width() > 0 ? f.width() : 1),
+              h / (f.height() > 0 ? f.height() : 1));
   SetColor(cr, f.background);
   cairo_rectangle(cr, 0, 0, f.width(), f.height());
   cairo_fill(cr);
@@ -133,9 +134,7 @@ std::string PngOf(const Picture &p, int w, int h, std::string *error) {
   cairo_surface_t *surface =
       cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
   cairo_t *cr = cairo_create(surface);
-  double fw = p.frame.width() > 0 ? p.frame.width() : 1;
-  double fh = p.frame.height() > 0 ? p.frame.height() : 1;
-  Draw(cr, p, w / fw, h / fh, 1.0);
+  Draw(cr, p, w, h, 1.0);
   cairo_status_t status = cairo_status(cr);
   cairo_destroy(cr);
   std::string out;
@@ -156,9 +155,7 @@ std::string PdfOf(const Picture &p, std::string *error) {
   cairo_surface_t *surface = cairo_pdf_surface_create_for_stream(
       &Append, &out, wpt > 0 ? wpt : 1, hpt > 0 ? hpt : 1);
   cairo_t *cr = cairo_create(surface);
-  double fw = p.frame.width() > 0 ? p.frame.width() : 1;
-  double fh = p.frame.height() > 0 ? p.frame.height() : 1;
-  Draw(cr, p, wpt / fw, hpt / fh, 0.75);
+  Draw(cr, p, wpt, hpt, 0.75);
   cairo_status_t status = cairo_status(cr);
   cairo_destroy(cr);
   cairo_surface_finish(surface);
