@@ -307,18 +307,24 @@ void BM_LeastWork(benchmark::State &state, Picture picture, CallOrder order) {
       for (uint32_t i = 0; i < got; i++) {
         sum += buffer[i];
       }
+      // Each block's share of the calls is worked out once: the routines are
+      // opaque, so a bound left in a loop's test is divided again per call.
       if (order == CallOrder::Grouped) {
-        while (attributes < calls.attributes * block / blocks) {
+        const uint64_t attributeEnd = calls.attributes * block / blocks,
+                       objectEnd = calls.objects * block / blocks,
+                       breakEnd = calls.breaks * block / blocks;
+        while (attributes < attributeEnd) {
           attribute();
         }
-        while (objects < calls.objects * block / blocks) {
+        while (objects < objectEnd) {
           object();
         }
-        while (breaks < calls.breaks * block / blocks) {
+        while (breaks < breakEnd) {
           pause();
         }
       } else {
-        for (; call < calls.ordered * block / blocks; call++) {
+        const uint64_t callEnd = calls.ordered * block / blocks;
+        for (; call < callEnd; call++) {
           uint8_t kind = (kinds[call / 4] >> (call % 4 * 2)) & 3;
           if (kind == kObject) {
             object();
