@@ -2,111 +2,179 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 namespace rorar::host {
 
-// A number as "%.0f" gives a whole one below 1e9 and "%.4g" any other, in
-// the C locale; std::to_chars writes the same, without printf's cost.
-static std::string Num(double v) {
-  char s[32];
-  std::to_chars_result r =
-      v == std::floor(v) && std::fabs(v) < 1e9
-          ? std::to_chars(s, s + sizeof s, v, std::chars_format::fixed, 0)
-          : std::to_chars(s, s + sizeof s, v, std::chars_format::general, 4);
-  return std::string(s, r.ptr);
-}
+namespace {
 
-static std::string Escape(const std::string &utf8) {
-  std::string out;
-  for (char c : utf8) {
-    switch (c) {
-    case '<':
-      out += "&lt;";
-      break;
-    case '>':
-      out += "&gt;";
-      break;
-    case '&':
-      out += "&amp;";
-      break;
-    case '"':
-      out += "&quot;";
-      break;
-    default:
-      out += c;
-    }
+// The document as it is written: every piece goes straight onto its end,
+// with no temporary string on the way.
+class Writer {
+public:
+  explicit Writer(std::string &out) : out_(out) {}
+
+  Writer &put(std::string_view text) {
+    out_.append(text);
+    return *this;
   }
-  return out;
-}
+  // A number as "%.0f" gives a whole one below 1e9 and "%.4g" any other, in
+  // the C locale; std::to_chars writes the same, without printf's cost.
+  // A whole number, nearly every one in a drawing, is written as an integer,
+  // which is quicker still; -0 goes the long way, which keeps its sign as
+  // printf does.
+  Writer &num(double v) {
+    char s[32];
+    std::to_chars_result r;
+    if (v == std::floor(v) && std::fabs(v) < 1e9) {
+      r = v != 0 || !std::signbit(v)
+              ? std::to_chars(s, s + sizeof s, static_cast<int32_t>(v))
+              : std::to_chars(s, s + sizeof s, v, std::chars_format::fixed, 0);
+    } else {
+      r = std::to_chars(s, s + sizeof s, v, std::chars_format::general, 4);
+    }
+    out_.append(s, r.ptr);
+    return *this;
+  }
+  // "#rrggbb" for a 0x00BBGGRR colour (short enough to need no allocation).
+  Writer &color(uint32_t c) { return put(CssColor(c)); }
+  // Text content or an attribute value, with the XML specials escaped.
+  Writer &escaped(std::string_view text) {
+    for (char c : text) {
+      switch (c) {
+      case '<':
+        out_.append("&lt;");
+        break;
+      case '>':
+        out_.append("&gt;");
+        break;
+      case '&':
+        out_.append("&amp;");
+        break;
+      case '"':
+        out_.append("&quot;");
+        break;
+      default:
+        out_.push_back(c);
+      }
+    }
+    return *this;
+  }
 
-static const char *kHairline = " stroke-width=\"1\" "
-                               "vector-effect=\"non-scaling-stroke\"";
+private:
+  std::string &out_;
+};
+
+constexpr std::string_view kHairline = " stroke-width=\"1\" "
+                                       "vector-effect=\"non-scaling-stroke\"";
+
+} // namespace
 
 std::string SvgOf(const Picture &p) {
   const Frame &f = p.frame;
   std::string out;
-  char head[512];
-  std::snprintf(head, sizeof head,
-                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" "
-                "width=\"%.4fin\" height=\"%.4fin\" viewBox=\"0 0 %s %s\">\n"
-                "<rect x=\"0\" y=\"0\" width=\"%s\" height=\"%s\" "
-                "fill=\"%s\"/>\n",
-                f.inchesWide(), f.inchesHigh(), Num(f.width()).c_str(),
-                Num(f.height()).c_str(), Num(f.width()).c_str(),
-                Num(f.height()).c_str(), CssColor(f.background).c_str());
-  out += head;
+  // About what a shape takes, so that the document grows seldom.
+  out.reserve(512 + 192 * p.shapes.size());
+  Writer w(out);
+  char inches[64];
+  std::snprintf(inches, sizeof inches, "width=\"%.4fin\" height=\"%.4fin\"",
+                f.inchesWide(), f.inchesHigh());
+  w.put("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" ")
+      .put(inches)
+      .put(" viewBox=\"0 0 ")
+      .num(f.width())
+      .put(" ")
+      .num(f.height())
+      .put("\">\n<rect x=\"0\" y=\"0\" width=\"")
+      .num(f.width())
+      .put("\" height=\"")
+      .num(f.height())
+      .put("\" fill=\"")
+      .color(f.background)
+      .put("\"/>\n");
   for (const Shape &s : p.shapes) {
     switch (s.kind) {
     case Shape::Line:
-      out += "<line x1=\"" + Num(f.pageX(s.points[0].x)) + "\" y1=\"" +
-             Num(f.pageY(s.points[0].y)) + "\" x2=\"" +
-             Num(f.pageX(s.points[1].x)) + "\" y2=\"" +
-             Num(f.pageY(s.points[1].y)) + "\" stroke=\"" + CssColor(s.pen) +
-             "\"" + kHairline + "/>\n";
+      w.put("<line x1=\"")
+          .num(f.pageX(s.points[0].x))
+          .put("\" y1=\"")
+          .num(f.pageY(s.points[0].y))
+          .put("\" x2=\"")
+          .num(f.pageX(s.points[1].x))
+          .put("\" y2=\"")
+          .num(f.pageY(s.points[1].y))
+          .put("\" stroke=\"")
+          .color(s.pen)
+          .put("\"")
+          .put(kHairline)
+          .put("/>\n");
       break;
     case Shape::Polygon: {
-      out += "<polygon points=\"";
+      w.put("<polygon points=\"");
       for (size_t i = 0; i < s.points.size(); i++) {
-        out += (i == 0 ? "" : " ") + Num(f.pageX(s.points[i].x)) + "," +
-               Num(f.pageY(s.points[i].y));
+        w.put(i == 0 ? "" : " ")
+            .num(f.pageX(s.points[i].x))
+            .put(",")
+            .num(f.pageY(s.points[i].y));
       }
-      out += "\" fill=\"" + CssColor(s.brush) + "\" fill-rule=\"" +
-             (s.evenOdd ? "evenodd" : "nonzero") + "\" stroke=\"" +
-             CssColor(s.pen) + "\"" + kHairline + "/>\n";
+      w.put("\" fill=\"")
+          .color(s.brush)
+          .put("\" fill-rule=\"")
+          .put(s.evenOdd ? "evenodd" : "nonzero")
+          .put("\" stroke=\"")
+          .color(s.pen)
+          .put("\"")
+          .put(kHairline)
+          .put("/>\n");
       break;
     }
     case Shape::Text: {
       double x = f.pageX(s.at.x), y = f.pageY(s.at.y);
       // Counter-clockwise on a page whose Y grows downwards.
       double turn = f.yUp() ? -s.angle : s.angle;
-      out += "<text x=\"" + Num(x) + "\" y=\"" + Num(y) + "\" font-family=\"" +
-             Escape(s.family) + "\" font-size=\"" + Num(s.size) + "\"";
+      w.put("<text x=\"")
+          .num(x)
+          .put("\" y=\"")
+          .num(y)
+          .put("\" font-family=\"")
+          .escaped(s.family)
+          .put("\" font-size=\"")
+          .num(s.size)
+          .put("\"");
       if (s.bold) {
-        out += " font-weight=\"bold\"";
+        w.put(" font-weight=\"bold\"");
       }
       if (s.italic) {
-        out += " font-style=\"italic\"";
+        w.put(" font-style=\"italic\"");
       }
-      out += " fill=\"" + CssColor(s.pen) + "\"";
+      w.put(" fill=\"").color(s.pen).put("\"");
       if (s.halign != HAlign::Left) {
-        out += s.halign == HAlign::Centre ? " text-anchor=\"middle\""
-                                          : " text-anchor=\"end\"";
+        w.put(s.halign == HAlign::Centre ? " text-anchor=\"middle\""
+                                         : " text-anchor=\"end\"");
       }
       if (s.valign == VAlign::Top) {
-        out += " dominant-baseline=\"text-before-edge\"";
+        w.put(" dominant-baseline=\"text-before-edge\"");
       }
       if (turn != 0) {
-        out += " transform=\"rotate(" + Num(turn) + " " + Num(x) + " " +
-               Num(y) + ")\"";
+        w.put(" transform=\"rotate(")
+            .num(turn)
+            .put(" ")
+            .num(x)
+            .put(" ")
+            .num(y)
+            .put(")\"");
       }
-      out += " xml:space=\"preserve\">" + Escape(Utf8Of(s.text)) + "</text>\n";
+      w.put(" xml:space=\"preserve\">")
+          .escaped(Utf8Of(s.text))
+          .put("</text>\n");
       break;
     }
     }
   }
-  out += "</svg>\n";
+  w.put("</svg>\n");
   return out;
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -136,6 +137,29 @@ TEST(Svg, SmallFixturesMatchTheirGoldenFiles) {
       std::ofstream(path, std::ios::binary) << svg;
     }
     EXPECT_EQ(svg, Slurp(path)) << c.name;
+  }
+}
+
+// Numbers are written as "%.0f" writes a whole one below 1e9 and "%.4g" any
+// other, in the C locale: the writer's quicker forms must not differ.
+TEST(Svg, NumbersAsPrintfWritesThem) {
+  const double values[] = {0,         -0.0,         7,          -7,
+                           240,       999999999,    -999999999, 1e9,
+                           -1e9,      4294967296.0, 2.5,        -0.25,
+                           1234.5678, 0.0001234,    1e-7,       123456.5};
+  for (double v : values) {
+    Picture p;
+    Shape text;
+    text.kind = Shape::Text;
+    text.size = v;
+    p.shapes.push_back(text);
+    char want[64];
+    std::snprintf(want, sizeof want,
+                  v == std::floor(v) && std::fabs(v) < 1e9
+                      ? "font-size=\"%.0f\""
+                      : "font-size=\"%.4g\"",
+                  v);
+    EXPECT_NE(SvgOf(p).find(want), std::string::npos) << want;
   }
 }
 
