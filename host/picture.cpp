@@ -1,6 +1,7 @@
 #include "picture.h"
 
 #include <cstring>
+#include <utility>
 
 namespace rorar::host {
 
@@ -74,6 +75,12 @@ Picture PictureOf(const std::vector<Call> &calls) {
   int16_t fillMode = 1;
   Shape polygon;
   bool inPolygon = false;
+  // A shape at most for every drawing object, each of which ends in a break.
+  size_t drawn = 0;
+  for (const Call &call : calls) {
+    drawn += call.routine == SO_BREAK && call.code == SO_BREAK_OBJECT;
+  }
+  picture.shapes.reserve(drawn);
 
   for (const Call &call : calls) {
     if (call.routine == SO_VECTORHEADER && call.bytes.size() >= 20) {
@@ -110,7 +117,7 @@ Picture PictureOf(const std::vector<Call> &calls) {
         s.kind = Shape::Line;
         s.points = {{l.x1, l.y1}, {l.x2, l.y2}};
         s.pen = pen.color & 0x00FFFFFF;
-        picture.shapes.push_back(s);
+        picture.shapes.push_back(std::move(s));
         picture.lines++;
         break;
       }
@@ -124,6 +131,7 @@ Picture PictureOf(const std::vector<Call> &calls) {
         picture.polygons++;
         break;
       case SO_OBJ_POINTS:
+        polygon.points.reserve(polygon.points.size() + call.bytes.size() / 4);
         for (size_t i = 0; i + 4 <= call.bytes.size(); i += 4) {
           PointItem p;
           std::memcpy(&p, call.bytes.data() + i, sizeof p);
@@ -132,7 +140,7 @@ Picture PictureOf(const std::vector<Call> &calls) {
         break;
       case SO_OBJ_ENDPOLYGON:
         if (inPolygon && !polygon.points.empty()) {
-          picture.shapes.push_back(polygon);
+          picture.shapes.push_back(std::move(polygon));
         }
         inPolygon = false;
         break;
@@ -165,7 +173,7 @@ Picture PictureOf(const std::vector<Call> &calls) {
         s.bold = font.weight >= 600;
         s.italic = font.italic != 0;
         s.pen = pen.color & 0x00FFFFFF;
-        picture.shapes.push_back(s);
+        picture.shapes.push_back(std::move(s));
         picture.texts++;
         break;
       }

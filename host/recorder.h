@@ -64,13 +64,13 @@ private:
            VwUser u1, VwUser u2);
 };
 
+// What the record holds of T; the rest of a short record reads as 0.
 template <typename T> T Call::as() const {
   T value{};
-  std::vector<uint8_t> copy(sizeof(T), 0);
-  for (size_t i = 0; i < bytes.size() && i < sizeof(T); i++) {
-    copy[i] = bytes[i];
+  if (!bytes.empty()) {
+    __builtin_memcpy(&value, bytes.data(),
+                     bytes.size() < sizeof(T) ? bytes.size() : sizeof(T));
   }
-  __builtin_memcpy(&value, copy.data(), sizeof(T));
   return value;
 }
 
