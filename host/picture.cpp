@@ -65,124 +65,119 @@ std::string CssColor(uint32_t color) {
   return css;
 }
 
-Picture PictureOf(const std::vector<Call> &calls) {
-  Picture picture;
-  PenRecord pen{};
-  BrushRecord brush{};
-  FontRecord font{};
-  font.pitchAndFamily = 16;
-  font.weight = 400;
-  int16_t fillMode = 1;
-  Shape polygon;
-  bool inPolygon = false;
-  // A shape at most for every drawing object, each of which ends in a break.
-  size_t drawn = 0;
-  for (const Call &call : calls) {
-    drawn += call.routine == SO_BREAK && call.code == SO_BREAK_OBJECT;
-  }
-  picture.shapes.reserve(drawn);
+PictureMaker::PictureMaker() {
+  font_.pitchAndFamily = 16;
+  font_.weight = 400;
+}
 
-  for (const Call &call : calls) {
-    if (call.routine == SO_VECTORHEADER && call.bytes.size() >= 20) {
-      VectorHeader h = call.as<VectorHeader>();
-      picture.frame.left = h.left;
-      picture.frame.top = h.top;
-      picture.frame.right = h.right;
-      picture.frame.bottom = h.bottom;
-      picture.frame.unitsPerInchX = h.unitsPerInchX;
-      picture.frame.unitsPerInchY = h.unitsPerInchY;
-      picture.frame.background = h.background & 0x00FFFFFF;
-    } else if (call.routine == SO_VECTORATTR) {
-      switch (call.code) {
-      case SO_ATTR_PEN:
-        pen = call.as<PenRecord>();
-        break;
-      case SO_ATTR_BRUSH:
-        brush = call.as<BrushRecord>();
-        break;
-      case SO_ATTR_FONT:
-        font = call.as<FontRecord>();
-        break;
-      case SO_ATTR_POLYFILLMODE:
-        fillMode = call.as<int16_t>();
-        break;
-      default:
+void PictureMaker::add(int routine, int32_t code, const uint8_t *bytes,
+                       size_t size) {
+  if (routine == SO_VECTORHEADER && size >= 20) {
+    VectorHeader h = RecordAs<VectorHeader>(bytes, size);
+    Frame &frame = picture_.frame;
+    frame.left = h.left;
+    frame.top = h.top;
+    frame.right = h.right;
+    frame.bottom = h.bottom;
+    frame.unitsPerInchX = h.unitsPerInchX;
+    frame.unitsPerInchY = h.unitsPerInchY;
+    frame.background = h.background & 0x00FFFFFF;
+  } else if (routine == SO_VECTORATTR) {
+    switch (code) {
+    case SO_ATTR_PEN:
+      pen_ = RecordAs<PenRecord>(bytes, size);
+      break;
+    case SO_ATTR_BRUSH:
+      brush_ = RecordAs<BrushRecord>(bytes, size);
+      break;
+    case SO_ATTR_FONT:
+      font_ = RecordAs<FontRecord>(bytes, size);
+      break;
+    case SO_ATTR_POLYFILLMODE:
+      fillMode_ = RecordAs<int16_t>(bytes, size);
+      break;
+    default:
+      break;
+    }
+  } else if (routine == SO_VECTOROBJECT) {
+    switch (code) {
+    case SO_OBJ_LINE: {
+      LineRecord l = RecordAs<LineRecord>(bytes, size);
+      Shape s;
+      s.kind = Shape::Line;
+      s.points = {{l.x1, l.y1}, {l.x2, l.y2}};
+      s.pen = pen_.color & 0x00FFFFFF;
+      picture_.shapes.push_back(std::move(s));
+      picture_.lines++;
+      break;
+    }
+    case SO_OBJ_BEGINPOLYGON:
+      polygon_ = Shape();
+      polygon_.kind = Shape::Polygon;
+      polygon_.pen = pen_.color & 0x00FFFFFF;
+      polygon_.brush = brush_.color & 0x00FFFFFF;
+      polygon_.evenOdd = fillMode_ != 2;
+      inPolygon_ = true;
+      picture_.polygons++;
+      break;
+    case SO_OBJ_POINTS:
+      polygon_.points.reserve(polygon_.points.size() + size / 4);
+      for (size_t i = 0; i + 4 <= size; i += 4) {
+        PointItem p;
+        std::memcpy(&p, bytes + i, sizeof p);
+        polygon_.points.push_back({p.x, p.y});
+      }
+      break;
+    case SO_OBJ_ENDPOLYGON:
+      if (inPolygon_ && !polygon_.points.empty()) {
+        picture_.shapes.push_back(std::move(polygon_));
+      }
+      inPolygon_ = false;
+      break;
+    case SO_OBJ_TEXT: {
+      if (size < sizeof(TextHead)) {
         break;
       }
-    } else if (call.routine == SO_VECTOROBJECT) {
-      switch (call.code) {
-      case SO_OBJ_LINE: {
-        LineRecord l = call.as<LineRecord>();
-        Shape s;
-        s.kind = Shape::Line;
-        s.points = {{l.x1, l.y1}, {l.x2, l.y2}};
-        s.pen = pen.color & 0x00FFFFFF;
-        picture.shapes.push_back(std::move(s));
-        picture.lines++;
-        break;
+      TextHead head = RecordAs<TextHead>(bytes, size);
+      Shape s;
+      s.kind = Shape::Text;
+      s.at = {head.x, head.y};
+      size_t n = size - sizeof(TextHead);
+      if (n > head.count) {
+        n = head.count;
       }
-      case SO_OBJ_BEGINPOLYGON:
-        polygon = Shape();
-        polygon.kind = Shape::Polygon;
-        polygon.pen = pen.color & 0x00FFFFFF;
-        polygon.brush = brush.color & 0x00FFFFFF;
-        polygon.evenOdd = fillMode != 2;
-        inPolygon = true;
-        picture.polygons++;
-        break;
-      case SO_OBJ_POINTS:
-        polygon.points.reserve(polygon.points.size() + call.bytes.size() / 4);
-        for (size_t i = 0; i + 4 <= call.bytes.size(); i += 4) {
-          PointItem p;
-          std::memcpy(&p, call.bytes.data() + i, sizeof p);
-          polygon.points.push_back({p.x, p.y});
-        }
-        break;
-      case SO_OBJ_ENDPOLYGON:
-        if (inPolygon && !polygon.points.empty()) {
-          picture.shapes.push_back(std::move(polygon));
-        }
-        inPolygon = false;
-        break;
-      case SO_OBJ_TEXT: {
-        if (call.bytes.size() < sizeof(TextHead)) {
-          break;
-        }
-        TextHead head = call.as<TextHead>();
-        Shape s;
-        s.kind = Shape::Text;
-        s.at = {head.x, head.y};
-        size_t n = call.bytes.size() - sizeof(TextHead);
-        if (n > head.count) {
-          n = head.count;
-        }
-        s.text.assign(call.bytes.begin() + sizeof(TextHead),
-                      call.bytes.begin() +
-                          static_cast<std::ptrdiff_t>(sizeof(TextHead) + n));
-        int height = font.height < 0 ? -font.height : font.height;
-        s.size = height == 0 ? kDefaultTextSize : height;
-        s.angle = font.escapement / 10.0;
-        unsigned h = head.align & 0x06;
-        s.halign = h == VW_ALIGN_CENTER  ? HAlign::Centre
-                   : h == VW_ALIGN_RIGHT ? HAlign::Right
-                                         : HAlign::Left;
-        s.valign =
-            (head.align & VW_ALIGN_BOTTOM) != 0 ? VAlign::Bottom : VAlign::Top;
-        s.family =
-            FamilyOf(font.faceName, sizeof font.faceName, font.pitchAndFamily);
-        s.bold = font.weight >= 600;
-        s.italic = font.italic != 0;
-        s.pen = pen.color & 0x00FFFFFF;
-        picture.shapes.push_back(std::move(s));
-        picture.texts++;
-        break;
-      }
-      default:
-        break;
-      }
+      s.text.assign(reinterpret_cast<const char *>(bytes) + sizeof(TextHead),
+                    n);
+      int height = font_.height < 0 ? -font_.height : font_.height;
+      s.size = height == 0 ? kDefaultTextSize : height;
+      s.angle = font_.escapement / 10.0;
+      unsigned h = head.align & 0x06;
+      s.halign = h == VW_ALIGN_CENTER  ? HAlign::Centre
+                 : h == VW_ALIGN_RIGHT ? HAlign::Right
+                                       : HAlign::Left;
+      s.valign =
+          (head.align & VW_ALIGN_BOTTOM) != 0 ? VAlign::Bottom : VAlign::Top;
+      s.family =
+          FamilyOf(font_.faceName, sizeof font_.faceName, font_.pitchAndFamily);
+      s.bold = font_.weight >= 600;
+      s.italic = font_.italic != 0;
+      s.pen = pen_.color & 0x00FFFFFF;
+      picture_.shapes.push_back(std::move(s));
+      picture_.texts++;
+      break;
+    }
+    default:
+      break;
     }
   }
-  return picture;
+}
+
+Picture PictureOf(const std::vector<Call> &calls) {
+  PictureMaker maker;
+  for (const Call &call : calls) {
+    maker.add(call.routine, call.code, call.bytes.data(), call.bytes.size());
+  }
+  return maker.take();
 }
 
 } // namespace rorar::host

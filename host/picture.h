@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "recorder.h"
@@ -72,6 +73,23 @@ struct Picture {
   Frame frame;
   std::vector<Shape> shapes;
   uint64_t lines = 0, polygons = 0, texts = 0;
+};
+
+// Draws the picture from the filter's calls, one at a time as they come.
+class PictureMaker {
+public:
+  PictureMaker();
+  void add(int routine, int32_t code, const uint8_t *bytes, size_t size);
+  Picture take() { return std::move(picture_); }
+
+private:
+  Picture picture_;
+  PenRecord pen_{};
+  BrushRecord brush_{};
+  FontRecord font_{};
+  int16_t fillMode_ = 1;
+  Shape polygon_;
+  bool inPolygon_ = false;
 };
 
 // The picture that a call trace draws.

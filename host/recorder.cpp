@@ -23,6 +23,11 @@ void Recorder::clear() {
 
 void Recorder::add(int routine, int32_t code, int32_t size, const void *record,
                    VwUser u1, VwUser u2) {
+  const uint8_t *p = static_cast<const uint8_t *>(record);
+  size_t n = record != nullptr && size > 0 ? static_cast<size_t>(size) : 0;
+  if (observe) {
+    observe(routine, code, n != 0 ? p : nullptr, n);
+  }
   if (!recording) {
     return;
   }
@@ -33,10 +38,7 @@ void Recorder::add(int routine, int32_t code, int32_t size, const void *record,
   call.null = record == nullptr;
   call.user1 = u1;
   call.user2 = u2;
-  if (record != nullptr && size > 0) {
-    const uint8_t *p = static_cast<const uint8_t *>(record);
-    call.bytes.assign(p, p + size);
-  }
+  call.bytes.assign(p, p + n);
   calls.push_back(std::move(call));
 }
 

@@ -27,6 +27,11 @@ struct Call {
   bool operator==(const Call &other) const;
 };
 
+// A call as the filter makes it: the routine's ID, its code, and the bytes
+// of its record (null and 0 when it has none), valid only during the call.
+using CallObserver = std::function<void(int routine, int32_t code,
+                                        const uint8_t *bytes, size_t size)>;
+
 class Recorder {
 public:
   // Decides the answer to a break of code 10, given the number of drawing
@@ -44,6 +49,7 @@ public:
                    const std::vector<int> &ids, VwUser tag = 0x5EC0);
 
   bool recording = true; // calls are counted always, stored only if set
+  CallObserver observe;  // sees every call, stored or not
   std::vector<Call> calls;
   uint64_t objects = 0; // breaks of code 10 seen
   bool ended = false;   // a break of code 2 was seen
@@ -64,14 +70,18 @@ private:
            VwUser u1, VwUser u2);
 };
 
-// What the record holds of T; the rest of a short record reads as 0.
-template <typename T> T Call::as() const {
+// What a record of `size` bytes holds of T; the rest of a short record
+// reads as 0.
+template <typename T> T RecordAs(const uint8_t *bytes, size_t size) {
   T value{};
-  if (!bytes.empty()) {
-    __builtin_memcpy(&value, bytes.data(),
-                     bytes.size() < sizeof(T) ? bytes.size() : sizeof(T));
+  if (size != 0) {
+    __builtin_memcpy(&value, bytes, size < sizeof(T) ? size : sizeof(T));
   }
   return value;
+}
+
+template <typename T> T Call::as() const {
+  return RecordAs<T>(bytes.data(), bytes.size());
 }
 
 // A readable one-line form of a call, for failure messages and golden files.

@@ -7,6 +7,7 @@ Reading ReadPicture(const FilterApi &api, BlockFile *file,
   Reading reading;
   Recorder recorder;
   recorder.recording = options.record;
+  recorder.observe = options.observe;
   uint64_t every = options.pauseEvery;
   recorder.pauseAfter = [every](uint64_t objects) {
     return PauseEvery(every, objects);

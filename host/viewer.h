@@ -35,6 +35,7 @@ struct Reading {
 struct ReadOptions {
   uint64_t pauseEvery = 256; // 0: never pause
   bool record = true;        // keep the calls
+  CallObserver observe;      // sees every call as it is made
   // Read calls before giving up on a picture that does not end.
   uint64_t maxReadCalls = UINT64_C(1) << 32;
 };

@@ -20,6 +20,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <thread>
+#include <utility>
 #include <unistd.h>
 #include <vector>
 
@@ -380,8 +381,10 @@ struct Input {
 
 // Opens, checks the header of and reads one file. False with `out` filled
 // when that fails.
+// With `observe`, the calls go to it as they are made and are not kept.
 bool ReadInput(const LoadedFilter &filter, const Options &o,
-               const std::string &path, bool record, Input *in, Outcome *out) {
+               const std::string &path, CallObserver observe, Input *in,
+               Outcome *out) {
   std::string error;
   in->file = PosixFile::open(path, &error);
   if (!in->file) {
@@ -403,7 +406,8 @@ bool ReadInput(const LoadedFilter &filter, const Options &o,
   }
   ReadOptions ro;
   ro.pauseEvery = o.pauseEvery;
-  ro.record = record;
+  ro.record = !observe;
+  ro.observe = std::move(observe);
   // Every drawing object takes at least one byte of the file.
   ro.maxReadCalls = static_cast<uint64_t>(in->file->size()) + 16;
   in->reading = ReadPicture(filter.api(), in->file->file(), ro);
@@ -429,7 +433,11 @@ Outcome ConvertOne(const LoadedFilter &filter, const Options &o,
                    Format format) {
   Outcome out;
   Input in;
-  if (!ReadInput(filter, o, inPath, true, &in, &out)) {
+  // The picture is drawn as the filter calls, with no list of its calls.
+  PictureMaker maker;
+  auto draw = [&maker](int routine, int32_t code, const uint8_t *bytes,
+                       size_t size) { maker.add(routine, code, bytes, size); };
+  if (!ReadInput(filter, o, inPath, draw, &in, &out)) {
     return out;
   }
   if (in.ending.early()) {
@@ -440,7 +448,7 @@ Outcome ConvertOne(const LoadedFilter &filter, const Options &o,
                        : "") +
                   "; converted what was drawn";
   }
-  Picture picture = PictureOf(in.reading.calls);
+  Picture picture = maker.take();
   std::string bytes, error;
   if (format == Format::Svg) {
     bytes = SvgOf(picture);
@@ -644,7 +652,7 @@ int ReadSingle(const Options &o, const char *command,
     return kFailed;
   }
   Outcome r;
-  if (!ReadInput(**filter, o, o.args[0], true, in, &r)) {
+  if (!ReadInput(**filter, o, o.args[0], nullptr, in, &r)) {
     Report(o.args[0], r);
     return r.status;
   }

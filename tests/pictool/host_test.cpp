@@ -277,7 +277,8 @@ TEST(Png, HairlineStaysOnePixelAtAnyScale) {
   }
 }
 
-// The drawing does not depend on where the reading paused.
+// The drawing does not depend on where the reading paused, nor on whether
+// the calls are kept or drawn as they come.
 TEST(Pauses, SameDrawingWhetherPausingAfterEveryObjectEveryNOrNever) {
   for (const char *name : kSamples) {
     std::vector<uint8_t> pic = Sample(name);
@@ -291,6 +292,19 @@ TEST(Pauses, SameDrawingWhetherPausingAfterEveryObjectEveryNOrNever) {
       EXPECT_EQ(DrawingOf(r.calls), DrawingOf(never.calls))
           << name << " every " << every;
       EXPECT_EQ(SvgOf(PictureOf(r.calls)), svg) << name << " every " << every;
+      // Drawn as the calls come, with none kept: the same picture.
+      MemFile file(pic);
+      PictureMaker maker;
+      ReadOptions streamed;
+      streamed.pauseEvery = every;
+      streamed.record = false;
+      streamed.observe = [&maker](int routine, int32_t code,
+                                  const uint8_t *bytes, size_t size) {
+        maker.add(routine, code, bytes, size);
+      };
+      Reading s = ReadPicture(Api(), file.file(), streamed);
+      EXPECT_TRUE(s.ended && s.calls.empty()) << name;
+      EXPECT_EQ(SvgOf(maker.take()), svg) << name << " every " << every;
       uint64_t objects = 0;
       for (const Call &c : never.calls) {
         objects += c.routine == SO_BREAK && c.code == SO_BREAK_OBJECT;
