@@ -20,8 +20,8 @@
 #include <string>
 #include <sys/stat.h>
 #include <thread>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "cairo_render.h"
@@ -379,9 +379,9 @@ struct Input {
   Ending ending;
 };
 
-// Opens, checks the header of and reads one file. False with `out` filled
-// when that fails.
-// With `observe`, the calls go to it as they are made and are not kept.
+// Opens, checks the header of and reads one file; with `observe`, the calls
+// go to it as they are made and are not kept. False with `out` filled when
+// that fails.
 bool ReadInput(const LoadedFilter &filter, const Options &o,
                const std::string &path, CallObserver observe, Input *in,
                Outcome *out) {
