@@ -13,6 +13,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -518,9 +521,25 @@ std::unique_ptr<LoadedFilter> Load(const Options &o) {
   return filter;
 }
 
+// A batch takes and frees the same few large buffers (the drawing, the
+// document) for every file. By default the C library gives freed memory at
+// the top of a heap back to the system at once, and with threads each time
+// costs a system call and a TLB flush on every core the process runs on;
+// kept, it is simply taken again for the next file. The memory that a batch
+// holds stays what its largest file needed.
+void KeepFreedMemory() {
+#if defined(__GLIBC__)
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  // Fixing the trim threshold also fixes the size from which blocks are
+  // mapped one by one, which otherwise grows to the largest block freed.
+  mallopt(M_MMAP_THRESHOLD, 16 << 20);
+#endif
+}
+
 // The batch: many files into one folder, on worker threads, one instance per
 // file.
 int ConvertMany(const LoadedFilter &filter, const Options &o) {
+  KeepFreedMemory();
   Format format = o.format.value_or(Format::Svg);
   const std::vector<std::string> &files = o.args;
   if (mkdir(o.outDir.c_str(), 0777) != 0 && errno != EEXIST) {
