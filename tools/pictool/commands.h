@@ -1,0 +1,16 @@
+// commands.h - pictool's commands. Each returns the exit status, and throws
+// UsageError for a command line that it cannot carry out.
+#pragma once
+
+#include "options.h"
+
+namespace pictool {
+
+// One file to one output, or with --out-dir many files into one folder.
+int Convert(const Options &o);
+// The filter's calls for one file as JSON lines.
+int Trace(const Options &o);
+// What the filter and a reading of one file tell of it.
+int Info(const Options &o);
+
+} // namespace pictool

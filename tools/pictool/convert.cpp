@@ -1,0 +1,94 @@
+#include "convert.h"
+
+#include "cairo_render.h"
+#include "commands.h"
+#include "output.h"
+#include "picture.h"
+#include "svg.h"
+
+namespace pictool {
+
+using namespace rorar::host;
+
+Outcome ConvertOne(const LoadedFilter &filter, const Options &o,
+                   const std::string &inPath, const std::string &outPath,
+                   Format format) {
+  Outcome out;
+  Input in;
+  // The picture is drawn as the filter calls, with no list of its calls.
+  PictureMaker maker;
+  auto draw = [&maker](int routine, int32_t code, const uint8_t *bytes,
+                       size_t size) { maker.add(routine, code, bytes, size); };
+  if (!ReadInput(filter, o, inPath, draw, &in, &out)) {
+    return out;
+  }
+  if (in.ending.early()) {
+    out.warning = "the picture ends early, at " + DescribeEnding(in.ending) +
+                  (in.ending.kind == Ending::EndOfFile
+                       ? " (offset " + std::to_string(in.ending.offset) +
+                             ") with no end-of-data opcode"
+                       : "") +
+                  "; converted what was drawn";
+  }
+  Picture picture = maker.take();
+  std::string bytes, error;
+  if (format == Format::Svg) {
+    bytes = SvgOf(picture);
+  } else if (format == Format::Png) {
+    int w = 0, h = 0;
+    PngSize(picture.frame, o.dpi, o.width, &w, &h);
+    if (w > 32767 || h > 32767) {
+      return {kFailed, "the image would be too large", out.warning};
+    }
+    bytes = PngOf(picture, w, h, &error);
+  } else {
+    bytes = PdfOf(picture, &error);
+  }
+  if (bytes.empty()) {
+    return {kFailed, "cannot render: " + error, out.warning};
+  }
+  if (outPath == "-") {
+    if (!WriteStdout(bytes)) {
+      return {kNoOutput, "cannot write the standard output", out.warning};
+    }
+  } else if (!WriteAtomically(outPath, bytes, &error)) {
+    return {kNoOutput, "cannot write " + outPath + ": " + error, out.warning};
+  }
+  return out;
+}
+
+int Convert(const Options &o) {
+  if (o.outDirGiven) {
+    if (o.args.empty()) {
+      throw UsageError{"convert --out-dir needs at least one input file"};
+    }
+    if (o.outDir.empty()) {
+      throw UsageError{"--out-dir needs a folder"};
+    }
+    std::unique_ptr<LoadedFilter> filter = Load(o);
+    return filter ? ConvertMany(*filter, o) : kFailed;
+  }
+  if (o.args.size() != 2) {
+    throw UsageError{
+        "convert wants IN.pic and OUT (or --out-dir DIR FILES...)"};
+  }
+  const std::string &in = o.args[0], &out = o.args[1];
+  std::optional<Format> format = o.format;
+  if (!format) {
+    format =
+        out == "-" ? std::optional<Format>(Format::Svg) : FormatOfPath(out);
+  }
+  if (!format) {
+    throw UsageError{"cannot tell the format of '" + out +
+                     "': name it .svg, .png or .pdf, or use --format"};
+  }
+  std::unique_ptr<LoadedFilter> filter = Load(o);
+  if (!filter) {
+    return kFailed;
+  }
+  Outcome r = ConvertOne(*filter, o, in, out, *format);
+  Report(in, r);
+  return r.status;
+}
+
+} // namespace pictool

@@ -1,0 +1,133 @@
+#include "input.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+#include <vector>
+
+#include "picbuild.h"
+
+#ifndef RORAR_FILTER_RELATIVE
+#define RORAR_FILTER_RELATIVE "../lib/librorar_udi.so.1"
+#endif
+
+namespace pictool {
+
+using namespace rorar::host;
+
+namespace {
+
+std::string Hex2(int b) {
+  char s[8];
+  std::snprintf(s, sizeof s, "0x%02X", b);
+  return s;
+}
+
+std::string DefaultFilterPath() {
+  std::vector<std::string> candidates;
+  char exe[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n > 0) {
+    exe[n] = '\0';
+    std::string dir = FolderOf(exe);
+    candidates.push_back(dir + "/" RORAR_FILTER_RELATIVE);
+    candidates.push_back(dir + "/../lib/librorar_udi.so.1");
+  }
+#ifdef RORAR_FILTER_BUILD_PATH
+  candidates.push_back(RORAR_FILTER_BUILD_PATH);
+#endif
+  for (const std::string &c : candidates) {
+    if (access(c.c_str(), R_OK) == 0) {
+      return c;
+    }
+  }
+  return candidates.empty() ? "librorar_udi.so.1" : candidates.front();
+}
+
+} // namespace
+
+std::unique_ptr<LoadedFilter> Load(const Options &o) {
+  std::string path = o.filterPath.empty() ? DefaultFilterPath() : o.filterPath;
+  std::string error;
+  std::unique_ptr<LoadedFilter> filter = LoadedFilter::open(path, &error);
+  if (!filter) {
+    std::fprintf(stderr, "%s: cannot load the filter: %s\n", gProgram,
+                 error.c_str());
+  }
+  return filter;
+}
+
+bool ReadInput(const LoadedFilter &filter, const Options &o,
+               const std::string &path, CallObserver observe, Input *in,
+               Outcome *out) {
+  std::string error;
+  in->file = PosixFile::open(path, &error);
+  if (!in->file) {
+    *out = {kUnreadable, "cannot read: " + error, {}};
+    return false;
+  }
+  uint8_t head[sizeof kPicHeader] = {};
+  int64_t got = in->file->readAt(0, head, sizeof head);
+  if (got < 0) {
+    *out = {
+        kUnreadable, std::string("cannot read: ") + std::strerror(errno), {}};
+    return false;
+  }
+  if (!o.force && (got != static_cast<int64_t>(sizeof head) ||
+                   std::memcmp(head, kPicHeader, sizeof head) != 0)) {
+    *out = {
+        kFailed, "not a Lotus PIC file (use --force to read it anyway)", {}};
+    return false;
+  }
+  ReadOptions ro;
+  ro.pauseEvery = o.pauseEvery;
+  ro.record = !observe;
+  ro.observe = std::move(observe);
+  // Every drawing object takes at least one byte of the file.
+  ro.maxReadCalls = static_cast<uint64_t>(in->file->size()) + 16;
+  in->reading = ReadPicture(filter.api(), in->file->file(), ro);
+  if (!in->reading.ok()) {
+    *out = {kFailed,
+            "the filter refused it (VwStreamOpen gave " +
+                std::to_string(in->reading.openResult) + ")",
+            {}};
+    return false;
+  }
+  if (!in->reading.ended) {
+    *out = {kFailed, "the picture did not end", {}};
+    return false;
+  }
+  const PosixFile &f = *in->file;
+  in->ending = EndingOf(in->reading.endPosition, f.size(),
+                        [&f](int64_t at) { return f.byteAt(at); });
+  return true;
+}
+
+std::string DescribeEnding(const Ending &e) {
+  switch (e.kind) {
+  case Ending::EndOpcode:
+    return "end-of-data opcode " + Hex2(e.opcode) + " at offset " +
+           std::to_string(e.offset);
+  case Ending::OtherOpcode:
+    return "opcode " + Hex2(e.opcode) + " at offset " +
+           std::to_string(e.offset) + " before the end of the file";
+  case Ending::EndOfFile:
+    break;
+  }
+  return "the end of the file";
+}
+
+void Report(const std::string &file, const Outcome &r) {
+  if (!r.warning.empty()) {
+    std::fprintf(stderr, "%s: %s: warning: %s\n", gProgram, file.c_str(),
+                 r.warning.c_str());
+  }
+  if (r.status != kOk) {
+    std::fprintf(stderr, "%s: %s: %s\n", gProgram, file.c_str(),
+                 r.message.c_str());
+  }
+}
+
+} // namespace pictool

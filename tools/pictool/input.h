@@ -1,0 +1,48 @@
+// input.h - what every pictool command starts with: the filter loaded, one
+// file opened, its header checked and its picture read; and how each file's
+// outcome is told.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "loader.h"
+#include "options.h"
+#include "posixfile.h"
+#include "viewer.h"
+
+namespace pictool {
+
+// What became of one file.
+struct Outcome {
+  int status = kOk;
+  std::string message; // why it failed
+  std::string warning; // the picture ended early
+};
+
+// An opened, checked and read input.
+struct Input {
+  std::unique_ptr<rorar::host::PosixFile> file;
+  rorar::host::Reading reading;
+  rorar::host::Ending ending;
+};
+
+// The filter of --filter, else the one installed beside this program; null,
+// with the reason printed, when it cannot be loaded.
+std::unique_ptr<rorar::host::LoadedFilter> Load(const Options &o);
+
+// Opens, checks the header of and reads one file; with `observe`, the calls
+// go to it as they are made and are not kept. False with `out` filled when
+// that fails.
+bool ReadInput(const rorar::host::LoadedFilter &filter, const Options &o,
+               const std::string &path, rorar::host::CallObserver observe,
+               Input *in, Outcome *out);
+
+// "the end of the file", "opcode 0x12 at offset 34 before the end of the
+// file", and so on.
+std::string DescribeEnding(const rorar::host::Ending &e);
+
+// Tells on the standard error what went wrong with `file`, if anything.
+void Report(const std::string &file, const Outcome &r);
+
+} // namespace pictool

@@ -1,0 +1,20 @@
+// output.h - how pictool writes what it made: a file appears whole or not
+// at all, with the permissions that the umask gives a new file.
+#pragma once
+
+#include <string>
+
+namespace pictool {
+
+// Reads the umask for the files to come. Call once, before any thread
+// starts: the umask can only be read by changing it.
+void FixNewFileMode();
+
+// Writes `bytes` to `path` so that `path` is either its old self or wholly
+// the new one. False with `*error` set when it cannot.
+bool WriteAtomically(const std::string &path, const std::string &bytes,
+                     std::string *error);
+
+bool WriteStdout(const std::string &bytes);
+
+} // namespace pictool
