@@ -568,9 +568,12 @@ public:
     ConsoleReporter::Finalize();
     GetOutputStream() << std::flush; // the table first, then the summary
     std::printf("\nSummary (best time of each benchmark)\n");
-    std::printf("%-10s %13s %13s %12s %6s %7s  %-10s %13s %6s\n", "picture",
+    // The last column is the in-order least work's own ratio to the grouped
+    // baseline: what making the calls in the file's order costs with no
+    // decoding at all.
+    std::printf("%-10s %13s %13s %12s %6s %7s  %-10s %13s %6s %9s\n", "picture",
                 "decoder", "baseline", "objects", "ratio", "allocs",
-                "target 0.8", "in order", "ratio");
+                "target 0.8", "in order", "ratio", "its ratio");
     for (Picture p : kPictures) {
       std::string n = PictureName(p);
       double decode = Best("Decode/" + n), base = Best("Baseline/" + n);
@@ -586,7 +589,8 @@ public:
                   ratio, Counter("Decode/" + n + ":allocs_reading"),
                   ratio >= 0.8 ? "met" : "not met");
       if (replay > 0) {
-        std::printf(" %7.0f MiB/s %6.2f", mib / replay, replay / decode);
+        std::printf(" %7.0f MiB/s %6.2f %9.2f", mib / replay, replay / decode,
+                    base / replay);
       }
       std::printf("\n");
     }
