@@ -1,3 +1,5 @@
+#include "convert.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -9,8 +11,6 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-#include "convert.h"
 
 namespace pictool {
 

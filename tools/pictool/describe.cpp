@@ -1,10 +1,11 @@
+#include "commands.h"
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "commands.h"
 #include "input.h"
 #include "output.h"
 #include "picture.h"
