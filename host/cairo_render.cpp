@@ -4,6 +4,7 @@
 #include <cairo.h>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 namespace rorar::host {
 
@@ -92,10 +93,15 @@ void Draw(cairo_t *cr, const Picture &p, double w, double h, double hairline) {
   }
 }
 
+// Called from cairo's C code, which nothing may be thrown through.
 cairo_status_t Append(void *closure, const unsigned char *data,
                       unsigned int length) {
-  static_cast<std::string *>(closure)->append(
-      reinterpret_cast<const char *>(data), length);
+  try {
+    static_cast<std::string *>(closure)->append(
+        reinterpret_cast<const char *>(data), length);
+  } catch (const std::bad_alloc &) {
+    return CAIRO_STATUS_NO_MEMORY;
+  }
   return CAIRO_STATUS_SUCCESS;
 }
 

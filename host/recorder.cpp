@@ -16,6 +16,7 @@ static Recorder *Self(VwUser user1) {
 
 void Recorder::clear() {
   calls.clear();
+  failed = false;
   objects = 0;
   ended = false;
   endBreaks = 0;
@@ -23,23 +24,30 @@ void Recorder::clear() {
 
 void Recorder::add(int routine, int32_t code, int32_t size, const void *record,
                    VwUser u1, VwUser u2) {
-  const uint8_t *p = static_cast<const uint8_t *>(record);
-  size_t n = record != nullptr && size > 0 ? static_cast<size_t>(size) : 0;
-  if (observe) {
-    observe(routine, code, n != 0 ? p : nullptr, n);
-  }
-  if (!recording) {
+  if (failed) {
     return;
   }
-  Call call;
-  call.routine = routine;
-  call.code = code;
-  call.size = size;
-  call.null = record == nullptr;
-  call.user1 = u1;
-  call.user2 = u2;
-  call.bytes.assign(p, p + n);
-  calls.push_back(std::move(call));
+  const uint8_t *p = static_cast<const uint8_t *>(record);
+  size_t n = record != nullptr && size > 0 ? static_cast<size_t>(size) : 0;
+  try {
+    if (observe) {
+      observe(routine, code, n != 0 ? p : nullptr, n);
+    }
+    if (!recording) {
+      return;
+    }
+    Call call;
+    call.routine = routine;
+    call.code = code;
+    call.size = size;
+    call.null = record == nullptr;
+    call.user1 = u1;
+    call.user2 = u2;
+    call.bytes.assign(p, p + n);
+    calls.push_back(std::move(call));
+  } catch (...) {
+    failed = true;
+  }
 }
 
 int32_t Recorder::Break(int32_t code, int32_t zero, VwUser u1, VwUser u2) {
@@ -56,6 +64,9 @@ int32_t Recorder::Break(int32_t code, int32_t zero, VwUser u1, VwUser u2) {
     answer = r->endAnswer;
   }
   r->add(SO_BREAK, code, 0, nullptr, u1, u2);
+  if (r->failed) {
+    return code == SO_BREAK_OBJECT ? 1 : answer;
+  }
   if (r->recording) {
     r->calls.back().zero = zero;
     r->calls.back().answer = answer;

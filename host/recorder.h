@@ -51,6 +51,12 @@ public:
   bool recording = true; // calls are counted always, stored only if set
   CallObserver observe;  // sees every call, stored or not
   std::vector<Call> calls;
+  // A call could not be stored or observed: memory ran out, or the observer
+  // threw. The routines are called from the filter's C code, which nothing
+  // may be thrown through; instead nothing more is stored or observed, and
+  // every later break of code 10 asks to pause so that the read call
+  // returns at once.
+  bool failed = false;
   uint64_t objects = 0; // breaks of code 10 seen
   bool ended = false;   // a break of code 2 was seen
   uint64_t endBreaks = 0;

@@ -56,7 +56,7 @@ uint64_t Session::readToEnd(bool restoreAtPause, uint64_t maxCalls) {
   uint64_t calls = 0;
   while (calls < maxCalls) {
     calls++;
-    if (readOnce()) {
+    if (readOnce() || recorder_.failed) {
       break;
     }
     if (restoreAtPause) {

@@ -40,8 +40,8 @@ public:
 
   // Reads until the picture has ended, calling VwStreamRead again after
   // every pause; with `restoreAtPause` a checkpoint is taken at every pause
-  // and restored at once. Gives up after `maxCalls` read calls. Returns the
-  // number of read calls made.
+  // and restored at once. Gives up after `maxCalls` read calls, or when the
+  // recorder has failed. Returns the number of read calls made.
   uint64_t readToEnd(bool restoreAtPause = false,
                      uint64_t maxCalls = UINT64_C(1) << 32);
 

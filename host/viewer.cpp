@@ -30,6 +30,10 @@ Reading ReadPicture(const FilterApi &api, BlockFile *file,
         reading.ended = true;
         break;
       }
+      if (recorder.failed) {
+        reading.failed = true;
+        break;
+      }
       Checkpoint cp;
       cp.save = session.checkpoint();
       cp.calls = recorder.calls.size();

@@ -28,6 +28,7 @@ struct Reading {
   std::vector<Checkpoint> checkpoints;
   uint64_t readCalls = 0;
   bool ended = false;      // the break routine saw code 2
+  bool failed = false;     // memory ran out for the calls; the reading stopped
   int64_t endPosition = 0; // the position after the picture ended
   bool ok() const { return openResult == VW_OK; }
 };

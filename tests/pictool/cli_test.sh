@@ -130,6 +130,30 @@ expect 2 'cannot read' "$PICTOOL" convert --out-dir "$T/batch2" \
 expect 1 "another input already writes $T/batch3/bar.svg" \
   "$PICTOOL" convert --out-dir "$T/batch3" "$SAMPLES/bar.pic" "$T/bar.pic"
 
+# A picture that needs more memory than the process may have fails alone,
+# with a message, and the batch goes on. 2^20 lines in 5 MiB: their drawing
+# takes some 300 MiB. Skipped where the program cannot run under the limit
+# at all (AddressSanitizer reserves far more address space).
+limited() { bash -c 'ulimit -v 196608 && exec "$@"' limited "$@"; }
+if limited "$PICTOOL" --version >/dev/null 2>&1; then
+  printf "$HEADER" >"$T/big.pic"
+  printf '\242\000\012\000\012' >"$T/lines"
+  for _ in $(seq 20); do
+    cat "$T/lines" "$T/lines" >"$T/lines2" && mv "$T/lines2" "$T/lines"
+  done
+  cat "$T/lines" >>"$T/big.pic"
+  printf '\140' >>"$T/big.pic"
+  expect 1 "^pictool: $T/big.pic: not enough memory to read it" \
+    limited "$PICTOOL" convert --out-dir "$T/batch4" -j 2 "$T/big.pic" \
+    "$SAMPLES/bar.pic"
+  [ "$(cat "$T/out")" = "converted 1, failed 1" ] || fail "batch out of memory: $(cat "$T/out")"
+  [ -s "$T/batch4/bar.svg" ] || fail "batch out of memory lost bar.svg"
+  for command in trace info; do
+    expect 1 "^pictool: $T/big.pic: not enough memory to read it" \
+      limited "$PICTOOL" "$command" "$T/big.pic"
+  done
+fi
+
 # Trace: one JSON object per call, the same whatever the other name.
 expect 0 '' "$PICTOOL" trace "$T/bar.pic"
 cp "$T/out" "$T/trace.jsonl"

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <new>
 #include <sstream>
 #include <unistd.h>
 
@@ -310,6 +311,43 @@ TEST(Pauses, SameDrawingWhetherPausingAfterEveryObjectEveryNOrNever) {
         objects += c.routine == SO_BREAK && c.code == SO_BREAK_OBJECT;
       }
       EXPECT_EQ(r.checkpoints.size(), objects / every) << name;
+    }
+  }
+}
+
+// Memory running out in an output routine is never thrown through the
+// filter: the reading stops at the next break, with what was kept so far,
+// for a recorder that keeps the calls and for one that only observes them,
+// pausing or not.
+TEST(Pauses, MemoryRunningOutInAnOutputRoutineStopsTheReading) {
+  PicBuilder b;
+  for (int i = 0; i < 2000; i++) {
+    b.line(i, i);
+  }
+  std::vector<uint8_t> pic = b.end().take();
+  for (bool record : {true, false}) {
+    for (uint64_t every : {0, 1, 256}) {
+      MemFile file(pic);
+      size_t seen = 0;
+      ReadOptions o;
+      o.pauseEvery = every;
+      o.record = record;
+      o.observe = [&seen](int, int32_t, const uint8_t *, size_t) {
+        if (++seen == 1000) {
+          throw std::bad_alloc();
+        }
+      };
+      Reading r = ReadPicture(Api(), file.file(), o);
+      SCOPED_TRACE(testing::Message()
+                   << "record " << record << " every " << every);
+      EXPECT_TRUE(r.failed);
+      EXPECT_FALSE(r.ended);
+      EXPECT_EQ(r.calls.size(), record ? 999u : 0u);
+      // Nothing after the failed call was seen, and the read call in which
+      // it failed was the last: the section's two calls come first, then
+      // each read call sends four attributes before its lines.
+      EXPECT_EQ(seen, 1000u);
+      EXPECT_EQ(r.readCalls, every == 0 ? 1u : every == 1 ? 167u : 2u);
     }
   }
 }

@@ -1,5 +1,7 @@
 #include "convert.h"
 
+#include <new>
+
 #include "cairo_render.h"
 #include "commands.h"
 #include "output.h"
@@ -10,9 +12,12 @@ namespace pictool {
 
 using namespace rorar::host;
 
-Outcome ConvertOne(const LoadedFilter &filter, const Options &o,
-                   const std::string &inPath, const std::string &outPath,
-                   Format format) {
+namespace {
+
+// ConvertOne, but memory running out throws std::bad_alloc.
+Outcome Converted(const LoadedFilter &filter, const Options &o,
+                  const std::string &inPath, const std::string &outPath,
+                  Format format) {
   Outcome out;
   Input in;
   // The picture is drawn as the filter calls, with no list of its calls.
@@ -55,6 +60,20 @@ Outcome ConvertOne(const LoadedFilter &filter, const Options &o,
     return {kNoOutput, "cannot write " + outPath + ": " + error, out.warning};
   }
   return out;
+}
+
+} // namespace
+
+Outcome ConvertOne(const LoadedFilter &filter, const Options &o,
+                   const std::string &inPath, const std::string &outPath,
+                   Format format) {
+  // A picture can need more memory than there is; that fails this file
+  // alone, and a batch goes on with the next.
+  try {
+    return Converted(filter, o, inPath, outPath, format);
+  } catch (const std::bad_alloc &) {
+    return {kFailed, "not enough memory to convert it", {}};
+  }
 }
 
 int Convert(const Options &o) {

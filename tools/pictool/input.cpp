@@ -95,6 +95,10 @@ bool ReadInput(const LoadedFilter &filter, const Options &o,
             {}};
     return false;
   }
+  if (in->reading.failed) {
+    *out = {kFailed, "not enough memory to read it", {}};
+    return false;
+  }
   if (!in->reading.ended) {
     *out = {kFailed, "the picture did not end", {}};
     return false;

@@ -7,6 +7,7 @@
 // pic2pdf as `pictool convert --format ...`, pic2raw as `pictool trace`.
 
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -59,5 +60,8 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", gProgram, e.what.c_str(),
                  gProgram);
     return kUsage;
+  } catch (const std::bad_alloc &) {
+    std::fprintf(stderr, "%s: not enough memory\n", gProgram);
+    return kFailed;
   }
 }
