@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -136,8 +137,19 @@ int32_t PosixFile::Tell(BlockFile *self, int32_t *position) {
   return 0;
 }
 
+// Called from the filter's C code, which nothing may be thrown through:
+// memory running out for the path is a file that cannot be opened.
 int32_t PosixFile::Open(BlockFile **result, int32_t kind, const void *what,
                         int32_t one) {
+  try {
+    return OpenFor(result, kind, what, one);
+  } catch (const std::bad_alloc &) {
+    return -1;
+  }
+}
+
+int32_t PosixFile::OpenFor(BlockFile **result, int32_t kind, const void *what,
+                           int32_t one) {
   (void)one;
   std::string path;
   if (kind == OpenByName) {
