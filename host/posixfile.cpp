@@ -142,14 +142,14 @@ int32_t PosixFile::Tell(BlockFile *self, int32_t *position) {
 int32_t PosixFile::Open(BlockFile **result, int32_t kind, const void *what,
                         int32_t one) {
   try {
-    return OpenFor(result, kind, what, one);
+    return OpenOrThrow(result, kind, what, one);
   } catch (const std::bad_alloc &) {
     return -1;
   }
 }
 
-int32_t PosixFile::OpenFor(BlockFile **result, int32_t kind, const void *what,
-                           int32_t one) {
+int32_t PosixFile::OpenOrThrow(BlockFile **result, int32_t kind,
+                               const void *what, int32_t one) {
   (void)one;
   std::string path;
   if (kind == OpenByName) {

@@ -47,8 +47,8 @@ private:
   static int32_t Tell(BlockFile *self, int32_t *position);
   static int32_t Open(BlockFile **result, int32_t kind, const void *what,
                       int32_t one);
-  static int32_t OpenFor(BlockFile **result, int32_t kind, const void *what,
-                         int32_t one); // Open, but may throw std::bad_alloc
+  static int32_t OpenOrThrow(BlockFile **result, int32_t kind, const void *what,
+                             int32_t one); // Open, but throws std::bad_alloc
 
   BlockFileObject<PosixFile> object_{this};
   int fd_;
