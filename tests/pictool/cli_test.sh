@@ -6,30 +6,7 @@ PICTOOL=$1
 GEN=$2
 SAMPLES=$3
 BIN=$(dirname "$PICTOOL")
-T=$(mktemp -d)
-trap 'rm -rf "$T"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-
-# expect STATUS STDERR_PATTERN CMD...: runs CMD (stdout to $T/out, stderr to
-# $T/err) and checks its exit status and that stderr matches the pattern
-# ('' for an empty stderr).
-expect() {
-  local want=$1 pattern=$2
-  shift 2
-  "$@" >"$T/out" 2>"$T/err"
-  local got=$?
-  [ "$got" = "$want" ] || fail "$* exited $got, not $want: $(cat "$T/err")"
-  if [ -z "$pattern" ]; then
-    [ ! -s "$T/err" ] || fail "$* wrote to stderr: $(cat "$T/err")"
-  else
-    grep -qE -e "$pattern" "$T/err" || fail "$*: stderr lacks /$pattern/: $(cat "$T/err")"
-  fi
-}
+source "$(dirname "$0")/../support/checks.sh"
 
 cp "$SAMPLES/bar.pic" "$T/bar.pic"
 printf 'hello, not a chart\n' >"$T/notpic.pic"
@@ -199,5 +176,4 @@ for s in bar pie line text; do
   cmp -s "$T/gen/$s.pic" "$SAMPLES/$s.pic" || fail "samples/$s.pic is not what gen_samples writes"
 done
 
-[ "$failures" = 0 ] || { echo "$failures failures" >&2; exit 1; }
-echo "pictool command line: all checks passed"
+finish "pictool command line"
