@@ -21,23 +21,44 @@ expect 0 '' "$PICTOOL" --help
 grep -q '^Usage: pictool convert' "$T/out" || fail "--help"
 expect 0 '' "$PICTOOL" --version
 grep -qE '^pictool \(rorar_udi\) [0-9]+\.[0-9]+\.[0-9]+$' "$T/out" || fail "--version"
+# Every command and every other name has its own help.
+while IFS='|' read -r args usage; do
+  # shellcheck disable=SC2086
+  expect 0 '' "$BIN"/$args --help
+  head -1 "$T/out" | grep -qxF "Usage: $usage" || fail "$args --help: $(head -1 "$T/out")"
+done <<CASES
+pictool convert|pictool convert [OPTIONS] IN.pic OUT.svg|OUT.png|OUT.pdf|-
+pictool trace|pictool trace [--raw] [OPTIONS] IN.pic
+pictool info|pictool info [OPTIONS] IN.pic
+pic2svg|pic2svg [OPTIONS] IN.pic [OUT.svg|-]
+pic2png|pic2png [OPTIONS] IN.pic [OUT.png|-]
+pic2pdf|pic2pdf [OPTIONS] IN.pic [OUT.pdf|-]
+pic2raw|pic2raw [--raw] [OPTIONS] IN.pic
+CASES
+# Command lines refused before anything is read or written.
 while IFS='|' read -r pattern args; do
   # shellcheck disable=SC2086
-  expect 4 "$pattern" "$PICTOOL" $args
+  expect 4 "$pattern" "$BIN"/$args
 done <<CASES
-no command given|
-unknown command 'draw'|draw $T/bar.pic
-unknown option '--colour'|convert --colour $T/bar.pic $T/x.svg
-convert wants IN.pic and OUT|convert $T/bar.pic
-cannot tell the format of '$T/x.gif'|convert $T/bar.pic $T/x.gif
-unknown format 'gif'|convert --format gif $T/bar.pic $T/x.svg
---dpi wants a whole number|convert --dpi abc $T/bar.pic $T/x.png
---width wants a whole number|convert --width 0 $T/bar.pic $T/x.png
---pause-every needs a value|trace $T/bar.pic --pause-every
---raw belongs to 'trace'|convert --raw $T/bar.pic $T/x.svg
---out-dir belongs to 'convert'|trace --out-dir $T $T/bar.pic
-trace wants one input file|trace
+no command given|pictool
+unknown command 'draw'|pictool draw $T/bar.pic
+unknown option '--colour'|pictool convert --colour $T/bar.pic $T/x.svg
+convert wants IN.pic and OUT|pictool convert $T/bar.pic
+cannot tell the format of '$T/x.gif'|pictool convert $T/bar.pic $T/x.gif
+unknown format 'gif'|pictool convert --format gif $T/bar.pic $T/x.svg
+--dpi wants a whole number|pictool convert --dpi abc $T/bar.pic $T/x.png
+--width wants a whole number|pictool convert --width 0 $T/bar.pic $T/x.png
+--pause-every needs a value|pictool trace $T/bar.pic --pause-every
+--raw belongs to 'trace'|pictool convert --raw $T/bar.pic $T/x.svg
+--out-dir belongs to 'convert'|pictool trace --out-dir $T $T/bar.pic
+trace wants one input file|pictool trace
+'$T/x.svg' is named for SVG, but --format writes PNG|pictool convert --format png $T/bar.pic $T/x.svg
+'$T/x.svg' is named for SVG, but pic2pdf writes PDF|pic2pdf $T/bar.pic $T/x.svg
+pic2png writes PNG, not SVG|pic2png --format svg $T/bar.pic $T/x.png
+pic2svg wants IN.pic and at most one OUT|pic2svg $T/bar.pic $T/x.svg $T/y.svg
+--recursive needs --out-dir|pictool convert --recursive $T $T/x.svg
 CASES
+[ ! -e "$T/x.svg" ] && [ ! -e "$T/x.png" ] || fail "a refused command line wrote an output"
 
 # Each format, by extension or --format, and SVG on standard output.
 expect 0 '' "$PICTOOL" convert "$T/bar.pic" "$T/bar.svg"
@@ -89,6 +110,19 @@ ls -a "$T" | grep -q '^\.keep' && fail "a temporary file was left: $(ls -a "$T")
 cmp -s "$T/mode.svg" "$T/bar.svg" || fail "the new output differs"
 expect 3 "cannot write $T/no/such/dir/x.svg" \
   "$PICTOOL" convert "$T/bar.pic" "$T/no/such/dir/x.svg"
+# An output that is the input itself, by any name, is refused.
+mkdir "$T/same"
+cp "$T/bar.pic" "$T/same/x.pic"
+ln "$T/same/x.pic" "$T/same/hard.svg"
+ln -s x.pic "$T/same/soft.svg"
+cp "$T/bar.pic" "$T/same/y.svg"
+for args in "--format svg $T/same/x.pic $T/same/x.pic" "$T/same/x.pic $T/same/hard.svg" \
+  "$T/same/x.pic $T/same/soft.svg" "--out-dir $T/same --force $T/same/y.svg"; do
+  # shellcheck disable=SC2086
+  expect 3 "is the input itself" "$PICTOOL" convert $args
+done
+cmp -s "$T/same/x.pic" "$T/bar.pic" && cmp -s "$T/same/y.svg" "$T/bar.pic" ||
+  fail "an input was written over"
 
 # Batch: the good files are converted, the bad one named, the status says so.
 expect 1 "^pictool: $T/notpic.pic: not a Lotus PIC file" \
@@ -106,6 +140,20 @@ expect 2 'cannot read' "$PICTOOL" convert --out-dir "$T/batch2" \
 [ "$(cat "$T/out")" = "converted 1, failed 1" ] || fail "batch with a missing file"
 expect 1 "another input already writes $T/batch3/bar.svg" \
   "$PICTOOL" convert --out-dir "$T/batch3" "$SAMPLES/bar.pic" "$T/bar.pic"
+# --out-dir makes its missing parents; --recursive keeps the tree, so that
+# two files of one name in different folders both get their picture.
+mkdir -p "$T/tree/q1/deep" "$T/tree/q2"
+cp "$SAMPLES/bar.pic" "$T/tree/q1/sales.pic"
+cp "$SAMPLES/pie.pic" "$T/tree/q2/sales.PIC"
+cp "$SAMPLES/line.pic" "$T/tree/q1/deep/trend.pic"
+echo notes >"$T/tree/q1/notes.txt"
+expect 0 '' "$PICTOOL" convert --recursive --out-dir "$T/new/a/b" "$T/tree" "$T/bar.pic"
+[ "$(cat "$T/out")" = "converted 4, failed 0" ] || fail "recursive batch: $(cat "$T/out")"
+[ "$(cd "$T/new/a/b" && find . -type f | sort | tr '\n' ' ')" = \
+  "./bar.svg ./q1/deep/trend.svg ./q1/sales.svg ./q2/sales.svg " ] ||
+  fail "recursive tree: $(cd "$T/new/a/b" && find . -type f)"
+"$PICTOOL" convert "$SAMPLES/pie.pic" "$T/pie.svg" && cmp -s "$T/pie.svg" "$T/new/a/b/q2/sales.svg" ||
+  fail "recursive batch mixed up the two sales charts"
 
 # A picture that needs more memory than the process may have fails alone,
 # with a message, and the batch goes on. 2^20 lines in 5 MiB: their drawing
@@ -156,6 +204,18 @@ for f in svg png pdf; do
   expect 0 '' "$BIN/pic2$f" "$T/bar.pic" "$T/named.$f.out"
 done
 cmp -s "$T/named.svg.out" "$T/bar.svg" || fail "pic2svg"
+# Without OUT they write to the standard output; PNG and PDF not to a
+# terminal.
+for f in svg png pdf; do
+  expect 0 '' "$BIN/pic2$f" "$T/bar.pic"
+  cmp -s "$T/out" "$T/named.$f.out" || fail "pic2$f IN differs from pic2$f IN OUT"
+done
+for f in png pdf; do
+  script -qec "'$BIN/pic2$f' '$T/bar.pic'" /dev/null >"$T/tty" 2>&1
+  status=$?
+  [ "$status" = 4 ] || fail "pic2$f to a terminal exited $status"
+  grep -q "will not write ${f^^} to a terminal" "$T/tty" || fail "pic2$f to a terminal: $(cat "$T/tty")"
+done
 
 # Info.
 expect 0 '' "$PICTOOL" info "$T/bar.pic"

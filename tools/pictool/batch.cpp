@@ -1,16 +1,13 @@
 #include "convert.h"
 
 #include <atomic>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <malloc.h>
-#include <mutex>
-#include <set>
-#include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
+
+#include "naming.h"
+#include "progress.h"
 
 namespace pictool {
 
@@ -38,86 +35,47 @@ void KeepFreedMemory() {
 int ConvertMany(const LoadedFilter &filter, const Options &o) {
   KeepFreedMemory();
   Format format = o.format.value_or(Format::Svg);
-  const std::vector<std::string> &files = o.args;
-  if (mkdir(o.outDir.c_str(), 0777) != 0 && errno != EEXIST) {
-    std::fprintf(stderr, "%s: cannot make %s: %s\n", gProgram, o.outDir.c_str(),
-                 std::strerror(errno));
+  std::vector<Job> jobs;
+  std::string error;
+  if (!PlanBatch(o, format, &jobs, &error)) {
+    std::fprintf(stderr, "%s: %s\n", gProgram, error.c_str());
     return kNoOutput;
   }
-  // Output names: the file's name with the format's extension in place of
-  // its own. Two inputs of the same name would write one output; the later
-  // ones fail rather than replace the first.
-  std::vector<std::string> outputs(files.size());
-  std::vector<Outcome> outcomes(files.size());
-  std::set<std::string> taken;
-  for (size_t i = 0; i < files.size(); i++) {
-    std::string base = BaseName(files[i]);
-    size_t dot = base.find_last_of('.');
-    if (dot != std::string::npos && dot > 0) {
-      base = base.substr(0, dot);
-    }
-    outputs[i] = o.outDir + "/" + base + "." + Extension(format);
-    if (!taken.insert(outputs[i]).second) {
-      outcomes[i] = {kFailed, "another input already writes " + outputs[i], {}};
-      outputs[i].clear();
-    }
+  unsigned threads = o.jobs != 0 ? o.jobs : std::thread::hardware_concurrency();
+  threads = threads == 0 ? 1 : threads;
+  if (threads > jobs.size()) {
+    threads = static_cast<unsigned>(jobs.size());
   }
-
-  unsigned jobs = o.jobs != 0 ? o.jobs : std::thread::hardware_concurrency();
-  jobs = jobs == 0 ? 1 : jobs;
-  if (jobs > files.size()) {
-    jobs = static_cast<unsigned>(files.size());
-  }
-  const bool bar = isatty(STDERR_FILENO) != 0;
   std::atomic<size_t> next{0};
-  std::mutex progress; // guards `done` and stderr
-  size_t done = 0;
-  auto drawBar = [&]() {
-    const int cells = 30;
-    int full = static_cast<int>(done * cells / files.size());
-    std::fprintf(stderr, "\r[%.*s%*s] %zu/%zu", full,
-                 "##############################", cells - full, "", done,
-                 files.size());
-    std::fflush(stderr);
-  };
-  auto work = [&]() {
-    for (size_t i = next++; i < files.size(); i = next++) {
-      if (!outputs[i].empty()) {
-        outcomes[i] = ConvertOne(filter, o, files[i], outputs[i], format);
-      }
-      std::lock_guard<std::mutex> lock(progress);
-      done++;
-      if (outcomes[i].status != kOk || !outcomes[i].warning.empty()) {
-        if (bar) {
-          std::fputs("\r\033[K", stderr);
+  {
+    Progress progress(jobs.size());
+    auto work = [&]() {
+      for (size_t i = next++; i < jobs.size(); i = next++) {
+        Job &j = jobs[i];
+        if (!j.output.empty()) {
+          j.outcome = ConvertOne(filter, o, j.input, j.output, format);
         }
-        Report(files[i], outcomes[i]);
+        progress.finished(j.input, j.outcome);
       }
-      if (bar) {
-        drawBar();
-      }
+    };
+    std::vector<std::thread> workers;
+    for (unsigned t = 1; t < threads; t++) {
+      workers.emplace_back(work);
     }
-  };
-  std::vector<std::thread> workers;
-  for (unsigned t = 1; t < jobs; t++) {
-    workers.emplace_back(work);
-  }
-  work();
-  for (std::thread &t : workers) {
-    t.join();
-  }
-  if (bar) {
-    std::fputs("\r\033[K", stderr);
+    work();
+    for (std::thread &t : workers) {
+      t.join();
+    }
   }
   size_t failed = 0;
   int status = kOk;
-  for (const Outcome &r : outcomes) {
-    if (r.status != kOk) {
+  for (const Job &j : jobs) {
+    if (j.outcome.status != kOk) {
       failed++;
-      status = r.status > status ? r.status : status;
+      status = j.outcome.status > status ? j.outcome.status : status;
     }
   }
-  std::printf("converted %zu, failed %zu\n", files.size() - failed, failed);
+  std::printf("converted %zu, failed %zu\n", jobs.size() - failed, failed);
   std::fflush(stdout);
   return status;
 }

@@ -1,5 +1,5 @@
-// commands.h - pictool's commands. Each returns the exit status, and throws
-// UsageError for a command line that it cannot carry out.
+// commands.h - pictool's commands, each given a command line that Parse has
+// checked. Each returns the exit status.
 #pragma once
 
 #include "options.h"

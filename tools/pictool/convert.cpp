@@ -19,6 +19,11 @@ Outcome Converted(const LoadedFilter &filter, const Options &o,
                   const std::string &inPath, const std::string &outPath,
                   Format format) {
   Outcome out;
+  if (outPath != "-" && IsSameFile(inPath, outPath)) {
+    return {kNoOutput,
+            outPath + " is the input itself; it is not written over",
+            {}};
+  }
   Input in;
   // The picture is drawn as the filter calls, with no list of its calls.
   PictureMaker maker;
@@ -77,35 +82,15 @@ Outcome ConvertOne(const LoadedFilter &filter, const Options &o,
 }
 
 int Convert(const Options &o) {
-  if (o.outDirGiven) {
-    if (o.args.empty()) {
-      throw UsageError{"convert --out-dir needs at least one input file"};
-    }
-    if (o.outDir.empty()) {
-      throw UsageError{"--out-dir needs a folder"};
-    }
-    std::unique_ptr<LoadedFilter> filter = Load(o);
-    return filter ? ConvertMany(*filter, o) : kFailed;
-  }
-  if (o.args.size() != 2) {
-    throw UsageError{
-        "convert wants IN.pic and OUT (or --out-dir DIR FILES...)"};
-  }
-  const std::string &in = o.args[0], &out = o.args[1];
-  std::optional<Format> format = o.format;
-  if (!format) {
-    format =
-        out == "-" ? std::optional<Format>(Format::Svg) : FormatOfPath(out);
-  }
-  if (!format) {
-    throw UsageError{"cannot tell the format of '" + out +
-                     "': name it .svg, .png or .pdf, or use --format"};
-  }
   std::unique_ptr<LoadedFilter> filter = Load(o);
   if (!filter) {
     return kFailed;
   }
-  Outcome r = ConvertOne(*filter, o, in, out, *format);
+  if (o.outDirGiven) {
+    return ConvertMany(*filter, o);
+  }
+  const std::string &in = o.args[0];
+  Outcome r = ConvertOne(*filter, o, in, o.args[1], *o.format);
   Report(in, r);
   return r.status;
 }

@@ -17,13 +17,10 @@ using namespace rorar::host;
 
 namespace {
 
-// Loads the filter and reads the one input file that `command` wants; the
+// Loads the filter and reads the one input file of trace and info; the
 // exit status when that fails, else kOk.
-int ReadSingle(const Options &o, const char *command,
-               std::unique_ptr<LoadedFilter> *filter, Input *in) {
-  if (o.args.size() != 1) {
-    throw UsageError{std::string(command) + " wants one input file"};
-  }
+int ReadSingle(const Options &o, std::unique_ptr<LoadedFilter> *filter,
+               Input *in) {
   *filter = Load(o);
   if (!*filter) {
     return kFailed;
@@ -41,7 +38,7 @@ int ReadSingle(const Options &o, const char *command,
 int Trace(const Options &o) {
   std::unique_ptr<LoadedFilter> filter;
   Input in;
-  if (int status = ReadSingle(o, "trace", &filter, &in); status != kOk) {
+  if (int status = ReadSingle(o, &filter, &in); status != kOk) {
     return status;
   }
   std::string out;
@@ -59,7 +56,7 @@ int Trace(const Options &o) {
 int Info(const Options &o) {
   std::unique_ptr<LoadedFilter> filter;
   Input in;
-  if (int status = ReadSingle(o, "info", &filter, &in); status != kOk) {
+  if (int status = ReadSingle(o, &filter, &in); status != kOk) {
     return status;
   }
   const FilterApi &api = filter->api();

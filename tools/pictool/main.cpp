@@ -25,41 +25,32 @@ int main(int argc, char **argv) {
   FixNewFileMode();
 
   std::vector<std::string> args(argv + 1, argv + argc);
-  std::string name = argc > 0 ? BaseName(argv[0]) : "pictool";
-  if (name == "pic2svg" || name == "pic2png" || name == "pic2pdf") {
-    args.insert(args.begin(), {"convert", "--format", name.substr(4)});
-  } else if (name == "pic2raw") {
-    args.insert(args.begin(), "trace");
-  }
-  static const std::string program = name;
-  if (name.rfind("pic2", 0) == 0) {
+  static const std::string program =
+      argc > 0 ? BaseName(argv[0]) : std::string("pictool");
+  if (program.rfind("pic2", 0) == 0) {
     gProgram = program.c_str();
   }
   try {
-    Options o = Parse(args);
-    if (o.command == "help") {
-      std::fputs(kHelp, stdout);
+    Options o;
+    try {
+      o = Parse(program, args);
+    } catch (const UsageError &e) {
+      std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", gProgram,
+                   e.what.c_str(), gProgram);
+      return kUsage;
+    }
+    if (o.help) {
+      std::fputs(HelpFor(o).c_str(), stdout);
       return kOk;
     }
-    if (o.command == "version") {
+    if (o.version) {
       std::printf("pictool (rorar_udi) %s\n", RORAR_VERSION);
       return kOk;
     }
     if (o.command == "convert") {
       return Convert(o);
     }
-    if (o.command == "trace") {
-      return Trace(o);
-    }
-    if (o.command == "info") {
-      return Info(o);
-    }
-    throw UsageError{o.command.empty() ? "no command given"
-                                       : "unknown command '" + o.command + "'"};
-  } catch (const UsageError &e) {
-    std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", gProgram, e.what.c_str(),
-                 gProgram);
-    return kUsage;
+    return o.command == "trace" ? Trace(o) : Info(o);
   } catch (const std::bad_alloc &) {
     std::fprintf(stderr, "%s: not enough memory\n", gProgram);
     return kFailed;

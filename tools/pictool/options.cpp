@@ -3,40 +3,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <set>
+#include <unistd.h>
 
 namespace pictool {
 
 const char *gProgram = "pictool";
-
-const char kHelp[] =
-    "Usage: pictool convert [OPTIONS] IN.pic OUT.svg|OUT.png|OUT.pdf|-\n"
-    "       pictool convert --out-dir DIR [OPTIONS] FILES...\n"
-    "       pictool trace [--raw] [OPTIONS] IN.pic\n"
-    "       pictool info [OPTIONS] IN.pic\n"
-    "\n"
-    "Converts Lotus PIC charts to SVG, PNG or PDF, prints the filter's calls\n"
-    "as JSON lines (one object per call), or describes a file.\n"
-    "\n"
-    "Options:\n"
-    "  --format svg|png|pdf  output format (default: from OUT's extension;\n"
-    "                        svg for OUT '-' and for --out-dir)\n"
-    "  --dpi N               PNG resolution (default 96)\n"
-    "  --width N             PNG width in pixels (height in proportion)\n"
-    "  --out-dir DIR         convert every FILE into DIR, named after it\n"
-    "  -j, --jobs N          files converted at once (default: the cores)\n"
-    "  --raw                 trace: add each record's bytes in hex\n"
-    "  --pause-every N       pause the reading every N drawing objects and\n"
-    "                        take a checkpoint (default 256, 0 never)\n"
-    "  --force               read a file whose header is not a PIC header\n"
-    "  --filter PATH         the filter library to load (default: the one\n"
-    "                        installed beside this program)\n"
-    "  -h, --help            show this help\n"
-    "  --version             show the version\n"
-    "\n"
-    "Exit status: 0 success, 1 a conversion failed or a file was refused,\n"
-    "2 unreadable input, 3 output could not be written, 4 bad usage.\n"
-    "Also installed as pic2svg, pic2png, pic2pdf (convert) and pic2raw "
-    "(trace).\n";
 
 namespace {
 
@@ -77,7 +48,187 @@ uint64_t Number(const std::string &option, const std::string &text,
   return v;
 }
 
+// The options of each command, as the help shows them.
+const char kConvertOptions[] =
+    "  --format svg|png|pdf  output format (default: from OUT's extension;\n"
+    "                        svg for OUT '-' and for --out-dir); an OUT\n"
+    "                        named for another format is refused\n"
+    "  --dpi N               PNG resolution (default 96)\n"
+    "  --width N             PNG width in pixels (height in proportion)\n"
+    "  --out-dir DIR         convert every FILE into DIR (made if missing),\n"
+    "                        named after it\n"
+    "  --recursive           with --out-dir: a folder among the FILES is\n"
+    "                        converted into the same tree under DIR\n"
+    "  -j, --jobs N          files converted at once (default: the cores)\n";
+const char kTraceOptions[] =
+    "  --raw                 add each record's bytes in hex\n";
+const char kReadOptions[] =
+    "  --pause-every N       pause the reading every N drawing objects and\n"
+    "                        take a checkpoint (default 256, 0 never)\n"
+    "  --force               read a file whose header is not a PIC header\n"
+    "  --filter PATH         the filter library to load (default: the one\n"
+    "                        installed beside this program)\n"
+    "  -h, --help            show this help\n"
+    "  --version             show the version\n";
+const char kInputNote[] =
+    "An input '-' is the standard input; a pipe or FIFO is read into memory\n"
+    "first, up to 256 MiB.\n";
+const char kStatusNote[] =
+    "Exit status: 0 success, 1 a conversion failed or a file was refused,\n"
+    "2 unreadable input, 3 output could not be written, 4 bad usage;\n"
+    "128 + N when signal N ended it.\n";
+
+// The other names that the program is installed under.
+struct Alias {
+  const char *name;
+  const char *command;
+  std::optional<Format> format;
+};
+const Alias kAliases[] = {{"pic2svg", "convert", Format::Svg},
+                          {"pic2png", "convert", Format::Png},
+                          {"pic2pdf", "convert", Format::Pdf},
+                          {"pic2raw", "trace", std::nullopt}};
+
+const Alias *AliasNamed(const std::string &name) {
+  for (const Alias &a : kAliases) {
+    if (name == a.name) {
+      return &a;
+    }
+  }
+  return nullptr;
+}
+
+const char *FormatTitle(Format f) {
+  return f == Format::Svg ? "SVG" : f == Format::Png ? "PNG" : "PDF";
+}
+
+// Checks a single conversion's OUT against the format asked for, and works
+// out the format where none was.
+void ResolveOutput(Options *o, const Alias *alias) {
+  const std::string &out = o->args[1];
+  std::optional<Format> named = out == "-" ? std::nullopt : FormatOfPath(out);
+  if (o->format && named && *named != *o->format) {
+    throw UsageError{"'" + out + "' is named for " + FormatTitle(*named) +
+                     ", but " + (alias ? alias->name : "--format") +
+                     " writes " + FormatTitle(*o->format)};
+  }
+  if (!o->format) {
+    o->format = out == "-" ? std::optional<Format>(Format::Svg) : named;
+  }
+  if (!o->format) {
+    throw UsageError{"cannot tell the format of '" + out +
+                     "': name it .svg, .png or .pdf, or use --format"};
+  }
+  if (out == "-" && *o->format != Format::Svg && isatty(STDOUT_FILENO)) {
+    throw UsageError{std::string("will not write ") + FormatTitle(*o->format) +
+                     " to a terminal: name an output file or redirect the "
+                     "standard output"};
+  }
+}
+
+// What the command line alone can tell is wrong with the command.
+void Check(Options *o, const Alias *alias) {
+  if (o->command.empty()) {
+    throw UsageError{"no command given"};
+  }
+  if (o->command == "convert") {
+    if (o->recursive && !o->outDirGiven) {
+      throw UsageError{"--recursive needs --out-dir"};
+    }
+    if (o->outDirGiven) {
+      if (o->args.empty()) {
+        throw UsageError{"convert --out-dir needs at least one input file"};
+      }
+      if (o->outDir.empty()) {
+        throw UsageError{"--out-dir needs a folder"};
+      }
+      return;
+    }
+    // A converter under its own name writes to the standard output when
+    // given no OUT, as the converters of the document-import libraries do.
+    if (alias && o->args.size() == 1) {
+      o->args.push_back("-");
+    }
+    if (o->args.size() != 2) {
+      throw UsageError{alias ? std::string(alias->name) +
+                                   " wants IN.pic and at most one OUT"
+                             : "convert wants IN.pic and OUT (or --out-dir "
+                               "DIR FILES...)"};
+    }
+    ResolveOutput(o, alias);
+  } else if (o->command == "trace" || o->command == "info") {
+    if (o->args.size() != 1) {
+      throw UsageError{o->command + " wants one input file"};
+    }
+  } else {
+    throw UsageError{"unknown command '" + o->command + "'"};
+  }
+}
+
 } // namespace
+
+std::string HelpFor(const Options &o) {
+  std::string p = o.program.empty() ? "pictool" : o.program;
+  const Alias *alias = AliasNamed(p);
+  std::string command = alias ? alias->command : o.command;
+  if (command == "convert") {
+    std::string usage, what;
+    if (alias) {
+      std::string f = FormatTitle(*alias->format),
+                  ext = Extension(*alias->format);
+      usage = "Usage: " + p + " [OPTIONS] IN.pic [OUT." + ext +
+              "|-]\n"
+              "       " +
+              p + " --out-dir DIR [OPTIONS] FILES...\n\n";
+      what =
+          "Converts a Lotus PIC chart to " + f +
+          ", as 'pictool convert "
+          "--format " +
+          ext + "' does;\nwithout OUT, to the standard output" +
+          (*alias->format == Format::Svg ? "" : " (unless it is a terminal)") +
+          ".\n";
+    } else {
+      usage =
+          "Usage: pictool convert [OPTIONS] IN.pic OUT.svg|OUT.png|OUT.pdf|-\n"
+          "       pictool convert --out-dir DIR [OPTIONS] FILES...\n\n";
+      what = "Converts Lotus PIC charts to SVG, PNG or PDF. OUT '-' is the "
+             "standard\noutput (SVG by default; PNG and PDF not to a "
+             "terminal).\n";
+    }
+    return usage + what + "\nOptions:\n" + kConvertOptions + kReadOptions +
+           "\n" + kInputNote + kStatusNote;
+  }
+  if (command == "trace") {
+    return "Usage: " + p + (alias ? "" : " trace") +
+           " [--raw] [OPTIONS] IN.pic\n\n"
+           "Prints the filter's calls on the output routines as JSON lines, "
+           "one\nobject per call.\n\nOptions:\n" +
+           kTraceOptions + kReadOptions + "\n" + kInputNote + kStatusNote;
+  }
+  if (command == "info") {
+    return std::string("Usage: pictool info [OPTIONS] IN.pic\n\n"
+                       "Tells what the filter and a reading of the file say "
+                       "of it.\n\nOptions:\n") +
+           kReadOptions + "\n" + kInputNote + kStatusNote;
+  }
+  return std::string("Usage: pictool convert [OPTIONS] IN.pic "
+                     "OUT.svg|OUT.png|OUT.pdf|-\n"
+                     "       pictool convert --out-dir DIR [OPTIONS] FILES...\n"
+                     "       pictool trace [--raw] [OPTIONS] IN.pic\n"
+                     "       pictool info [OPTIONS] IN.pic\n"
+                     "       pictool COMMAND --help\n"
+                     "\n"
+                     "Converts Lotus PIC charts to SVG, PNG or PDF, prints the "
+                     "filter's "
+                     "calls\nas JSON lines (one object per call), or describes "
+                     "a file.\n"
+                     "\nOptions of convert:\n") +
+         kConvertOptions + "\nOptions of trace:\n" + kTraceOptions +
+         "\nOptions of every command:\n" + kReadOptions + "\n" + kInputNote +
+         kStatusNote +
+         "Also installed as pic2svg, pic2png, pic2pdf (convert) and pic2raw "
+         "(trace).\n";
+}
 
 std::string BaseName(const std::string &path) {
   size_t slash = path.find_last_of('/');
@@ -97,8 +248,15 @@ std::optional<Format> FormatOfPath(const std::string &path) {
   return FormatNamed(base.substr(dot + 1));
 }
 
-Options Parse(const std::vector<std::string> &argv) {
+Options Parse(const std::string &program,
+              const std::vector<std::string> &argv) {
   Options o;
+  o.program = program;
+  const Alias *alias = AliasNamed(program);
+  if (alias) {
+    o.command = alias->command;
+    o.format = alias->format;
+  }
   bool options = true;
   std::set<std::string> seen;
   for (size_t i = 0; i < argv.size(); i++) {
@@ -136,27 +294,33 @@ Options Parse(const std::vector<std::string> &argv) {
       return value;
     };
     if (a == "--help" || a == "-h") {
-      o.command = "help";
+      o.help = true;
       return o;
     }
     if (a == "--version") {
-      o.command = "version";
+      o.version = true;
       return o;
     }
-    if (a == "--force" || a == "--raw") {
+    if (a == "--force" || a == "--raw" || a == "--recursive") {
       if (hasValue) {
         throw UsageError{a + " takes no value"};
       }
-      (a == "--force" ? o.force : o.raw) = true;
+      (a == "--force" ? o.force : a == "--raw" ? o.raw : o.recursive) = true;
     } else if (a == "--filter") {
       o.filterPath = takeValue();
     } else if (a == "--pause-every") {
       o.pauseEvery = Number(a, takeValue(), 0, UINT32_MAX);
     } else if (a == "--format") {
-      o.format = FormatNamed(takeValue());
-      if (!o.format) {
+      std::optional<Format> f = FormatNamed(takeValue());
+      if (!f) {
         throw UsageError{"unknown format '" + value + "' (svg, png or pdf)"};
       }
+      if (alias && alias->format && *f != *alias->format) {
+        throw UsageError{std::string(alias->name) + " writes " +
+                         FormatTitle(*alias->format) + ", not " +
+                         FormatTitle(*f)};
+      }
+      o.format = f;
     } else if (a == "--dpi") {
       o.dpi = static_cast<double>(Number(a, takeValue(), 1, 6000));
     } else if (a == "--width") {
@@ -176,13 +340,12 @@ Options Parse(const std::vector<std::string> &argv) {
       throw UsageError{std::string(option) + " belongs to '" + command + "'"};
     }
   };
-  for (const char *c : {"--format", "--dpi", "--width", "--out-dir", "-j"}) {
+  for (const char *c : {"--format", "--dpi", "--width", "--out-dir", "-j",
+                        "--jobs", "--recursive"}) {
     only(c, "convert");
   }
-  if (seen.count("--jobs") != 0) {
-    only("--jobs", "convert");
-  }
   only("--raw", "trace");
+  Check(&o, alias);
   return o;
 }
 

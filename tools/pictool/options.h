@@ -20,16 +20,21 @@ enum Status {
 enum class Format { Svg, Png, Pdf };
 
 struct Options {
-  std::string command;
+  std::string program; // the name it was started under: pictool, pic2svg...
+  std::string command; // convert, trace, info, or empty with help or version
+  bool help = false;   // show the help of `command` (of the program if none)
+  bool version = false;
   std::vector<std::string> args;
   std::string filterPath;
   uint64_t pauseEvery = 256;
   bool force = false;
+  // convert: the output format, from --format, the other name, or OUT.
   std::optional<Format> format;
   double dpi = 96;
   int width = 0;
   std::string outDir;
   bool outDirGiven = false;
+  bool recursive = false; // folders among the inputs are walked
   unsigned jobs = 0;
   bool raw = false;
 };
@@ -39,14 +44,19 @@ struct UsageError {
   std::string what;
 };
 
-extern const char kHelp[];
-
 // The name that messages begin with: "pictool", or the other name that the
 // program was started under. Set once, before any thread starts.
 extern const char *gProgram;
 
-// Throws UsageError.
-Options Parse(const std::vector<std::string> &argv);
+// The command line `argv` (without the program) of the program started as
+// `program`: pic2svg, pic2png and pic2pdf act as `convert --format ...`,
+// pic2raw as `trace`. Everything that the command line alone decides is
+// checked here, so that a command can be carried out as given; throws
+// UsageError when it cannot.
+Options Parse(const std::string &program, const std::vector<std::string> &argv);
+
+// The help of `o.command` under `o.program`, else of the whole program.
+std::string HelpFor(const Options &o);
 
 std::string BaseName(const std::string &path);
 const char *Extension(Format f);

@@ -121,4 +121,12 @@ bool WriteStdout(const std::string &bytes) {
          std::fflush(stdout) == 0;
 }
 
+bool IsSameFile(const std::string &input, const std::string &output) {
+  struct stat in, out;
+  bool read = input == "-" ? fstat(STDIN_FILENO, &in) == 0
+                           : stat(input.c_str(), &in) == 0;
+  return read && stat(output.c_str(), &out) == 0 && in.st_dev == out.st_dev &&
+         in.st_ino == out.st_ino;
+}
+
 } // namespace pictool

@@ -17,4 +17,9 @@ bool WriteAtomically(const std::string &path, const std::string &bytes,
 
 bool WriteStdout(const std::string &bytes);
 
+// True when writing `output` would write over the file `input` ("-": the
+// standard input) itself: the same device and inode, whatever the names and
+// links that lead there.
+bool IsSameFile(const std::string &input, const std::string &output);
+
 } // namespace pictool

@@ -1,0 +1,103 @@
+#include "naming.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <system_error>
+
+namespace pictool {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The input's name without its extension.
+std::string Stem(const std::string &path) {
+  std::string base = BaseName(path);
+  size_t dot = base.find_last_of('.');
+  return dot != std::string::npos && dot > 0 ? base.substr(0, dot) : base;
+}
+
+bool IsPicName(const fs::path &p) {
+  std::string ext = p.extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return static_cast<char>(tolower(c)); });
+  return ext == ".pic";
+}
+
+// Every .pic file under `root` (links to folders not followed), in the order
+// of their names, as jobs whose output is still the folder below `root`.
+void Walk(const std::string &root, std::vector<Job> *jobs) {
+  std::error_code ec;
+  std::vector<fs::path> found;
+  fs::recursive_directory_iterator it(root, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    std::error_code kind;
+    if (it->is_regular_file(kind) && IsPicName(it->path())) {
+      found.push_back(it->path());
+    }
+  }
+  if (ec) {
+    Job failed;
+    failed.input = root;
+    failed.outcome = {
+        kUnreadable, "cannot read the folder: " + ec.message(), {}};
+    jobs->push_back(std::move(failed));
+  }
+  std::sort(found.begin(), found.end());
+  for (const fs::path &p : found) {
+    Job j;
+    j.input = p.string();
+    j.output = p.parent_path().lexically_relative(root).string();
+    jobs->push_back(std::move(j));
+  }
+}
+
+bool MakeFolders(const std::string &path, std::string *error) {
+  std::error_code ec;
+  fs::create_directories(path, ec);
+  if (ec) {
+    *error = ec.message();
+    return false;
+  }
+  return true;
+}
+
+} // namespace
+
+bool PlanBatch(const Options &o, Format format, std::vector<Job> *jobs,
+               std::string *error) {
+  if (!MakeFolders(o.outDir, error)) {
+    *error = "cannot make " + o.outDir + ": " + *error;
+    return false;
+  }
+  for (const std::string &input : o.args) {
+    std::error_code ec;
+    if (o.recursive && fs::is_directory(input, ec)) {
+      Walk(input, jobs);
+    } else {
+      jobs->push_back({input, ".", {}});
+    }
+  }
+  std::set<std::string> taken, made;
+  for (Job &j : *jobs) {
+    if (j.output.empty()) {
+      continue;
+    }
+    std::string folder = j.output == "." ? o.outDir : o.outDir + "/" + j.output;
+    j.output = folder + "/" + Stem(j.input) + "." + Extension(format);
+    std::string why;
+    if (!taken.insert(j.output).second) {
+      j.outcome = {kFailed, "another input already writes " + j.output, {}};
+      j.output.clear();
+    } else if (made.count(folder) == 0 && !MakeFolders(folder, &why)) {
+      j.outcome = {kNoOutput, "cannot make " + folder + ": " + why, {}};
+      j.output.clear();
+    } else {
+      made.insert(folder);
+    }
+  }
+  return true;
+}
+
+} // namespace pictool
