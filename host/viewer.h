@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "filter_api.h"
+#include "pic_format.h"
 #include "recorder.h"
 #include "session.h"
 
@@ -69,7 +70,7 @@ Ending EndingOf(int64_t endPosition, int64_t fileSize, ByteAt byteAt) {
   }
   e.opcode = b;
   e.offset = at;
-  e.kind = (b & 0xF0) == 0x60 ? Ending::EndOpcode : Ending::OtherOpcode;
+  e.kind = IsPicEnd(b) ? Ending::EndOpcode : Ending::OtherOpcode;
   return e;
 }
 

@@ -40,7 +40,7 @@ HTML
     "file://$WORK/$name.html" >"$WORK/chromium.log" 2>&1 ||
     { cat "$WORK/chromium.log" >&2; exit 1; }
   printf '%s: ' "$name"
-  "$BUILD/tools/pngdiff" "$WORK/$name.png" "$WORK/$name-browser.png" 64 3.5 ||
+  "$BUILD/testkit/pngdiff" "$WORK/$name.png" "$WORK/$name-browser.png" 64 3.5 ||
     status=1
 done
 [ "$status" = 0 ] && echo "browser check passed"

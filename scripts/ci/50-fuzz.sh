@@ -19,7 +19,7 @@ corpus=$dir/corpus
 artifacts=$dir/artifacts
 rm -rf "$corpus" "$artifacts"
 mkdir -p "$corpus" "$artifacts"
-# The seeds of fuzz/seeds.cpp, and every PIC fixture and sample of the tree.
+# The seeds of testkit/seeds.cpp, and every PIC fixture and sample of the tree.
 mapfile -t fixtures < <(find "$ROOT/tests" "$ROOT/samples" -name '*.pic' -type f 2>/dev/null | sort)
 "$dir/fuzz/pic_corpus" "$corpus" "${fixtures[@]}"
 

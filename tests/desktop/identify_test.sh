@@ -9,7 +9,7 @@ SAMPLES=$2
 for tool in update-mime-database gio file; do
   command -v "$tool" >/dev/null || { echo "SKIP: no $tool"; exit 77; }
 done
-source "$(dirname "$0")/../support/checks.sh"
+source "$(dirname "$0")/../../testkit/checks.sh"
 
 cmake --install "$BUILD" --prefix "$T/prefix" --component filetypes >/dev/null ||
   { echo "FAIL: cmake --install" >&2; exit 1; }

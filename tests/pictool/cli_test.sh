@@ -6,7 +6,7 @@ PICTOOL=$1
 GEN=$2
 SAMPLES=$3
 BIN=$(dirname "$PICTOOL")
-source "$(dirname "$0")/../support/checks.sh"
+source "$(dirname "$0")/../../testkit/checks.sh"
 
 cp "$SAMPLES/bar.pic" "$T/bar.pic"
 printf 'hello, not a chart\n' >"$T/notpic.pic"

@@ -7,7 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "picbuild.h"
+#include "pic_format.h"
 
 #ifndef RORAR_FILTER_RELATIVE
 #define RORAR_FILTER_RELATIVE "../lib/librorar_udi.so.1"

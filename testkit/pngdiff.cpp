@@ -11,15 +11,15 @@
 #include <sstream>
 #include <string>
 
-#include "cairo_render.h"
+#include "png_read.h"
 
-using rorar::host::Image;
+using rorar::test::Image;
 
 static bool Load(const char *path, Image *image) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream bytes;
   bytes << in.rdbuf();
-  return in.good() && rorar::host::ReadPng(bytes.str(), image);
+  return in.good() && rorar::test::ReadPng(bytes.str(), image);
 }
 
 int main(int argc, char **argv) {

@@ -8,10 +8,9 @@
 #include <utility>
 #include <vector>
 
-namespace rorar::host {
+#include "pic_format.h"
 
-// The 17 bytes that begin every Lotus PIC file.
-extern const uint8_t kPicHeader[17];
+namespace rorar::host {
 
 class PicBuilder {
 public:
@@ -33,7 +32,7 @@ public:
   PicBuilder &rawPolygon(uint8_t count,
                          const std::vector<std::pair<int, int>> &points,
                          bool outlined = false);
-  PicBuilder &end(uint8_t opcode = 0x60); // an end opcode
+  PicBuilder &end(uint8_t opcode = kPicEnd); // an end opcode
   PicBuilder &byte(uint8_t b);
   PicBuilder &u16(int value); // big-endian
   PicBuilder &bytes(const std::vector<uint8_t> &b);

@@ -20,6 +20,7 @@
 #include "memfile.h"
 #include "picbuild.h"
 #include "picture.h"
+#include "png_read.h"
 #include "posixfile.h"
 #include "session.h"
 #include "svg.h"
@@ -27,6 +28,8 @@
 #include "viewer.h"
 
 using namespace rorar::host;
+using rorar::test::Image;
+using rorar::test::ReadPng;
 using Points = std::vector<std::pair<int, int>>;
 
 namespace {

@@ -2,10 +2,6 @@
 
 namespace rorar::host {
 
-const uint8_t kPicHeader[17] = {0x01, 0x00, 0x00, 0x00, 0x01, 0x00,
-                                0x08, 0x00, 0x44, 0x00, 0x00, 0x00,
-                                0x00, 0x0C, 0x7F, 0x09, 0x06};
-
 PicBuilder::PicBuilder(bool header) {
   if (header) {
     data_.assign(kPicHeader, kPicHeader + sizeof kPicHeader);
