@@ -27,6 +27,11 @@ std::unique_ptr<PosixFile> PosixFile::open(const std::string &path,
     *error = std::strerror(errno);
     return nullptr;
   }
+  return adopt(fd, path, error);
+}
+
+std::unique_ptr<PosixFile> PosixFile::adopt(int fd, const std::string &path,
+                                            std::string *error) {
   struct stat st;
   if (fstat(fd, &st) != 0) {
     *error = std::strerror(errno);
@@ -72,11 +77,6 @@ int64_t PosixFile::readAt(int64_t offset, void *dst, size_t n) const {
     got += static_cast<size_t>(r);
   }
   return static_cast<int64_t>(got);
-}
-
-int PosixFile::byteAt(int64_t offset) const {
-  uint8_t b = 0;
-  return readAt(offset, &b, 1) == 1 ? b : -1;
 }
 
 int32_t PosixFile::Close(BlockFile *self) {

@@ -10,31 +10,32 @@
 #include <string>
 
 #include "blockfile_object.h"
+#include "inputfile.h"
 #include "vwfile.h"
 
 namespace rorar::host {
 
-class PosixFile {
+class PosixFile : public InputFile {
 public:
   // Opens `path` for reading. Null, with errno's meaning in `error`, when it
   // cannot be opened or is a directory.
   static std::unique_ptr<PosixFile> open(const std::string &path,
                                          std::string *error);
+  // The same for the open descriptor `fd`, which it takes over (closing it
+  // on failure); `path` is its name for related files.
+  static std::unique_ptr<PosixFile> adopt(int fd, const std::string &path,
+                                          std::string *error);
   PosixFile(const PosixFile &) = delete;
   PosixFile &operator=(const PosixFile &) = delete;
   ~PosixFile();
 
-  BlockFile *file() { return &object_.base; }
+  BlockFile *file() override { return &object_.base; }
   // The PosixFile behind a BlockFile that one of them made.
   static PosixFile *from(BlockFile *file);
 
   const std::string &path() const { return path_; }
-  int64_t size() const { return size_; }
-  // Reads up to `n` bytes at `offset` without moving the position; the
-  // number read, or -1.
-  int64_t readAt(int64_t offset, void *dst, size_t n) const;
-  // The byte at `offset`, or -1 outside the file.
-  int byteAt(int64_t offset) const;
+  int64_t size() const override { return size_; }
+  int64_t readAt(int64_t offset, void *dst, size_t n) const override;
   bool closed() const { return fd_ < 0; }
 
 private:

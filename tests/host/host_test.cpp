@@ -16,6 +16,7 @@
 
 #include "cairo_render.h"
 #include "drawing.h"
+#include "inputfile.h"
 #include "loader.h"
 #include "memfile.h"
 #include "picbuild.h"
@@ -446,10 +447,9 @@ protected:
   std::string dir_;
 };
 
-TEST_F(PosixFileTest, ReadsSeeksAndTells) {
-  std::string error;
-  auto f = PosixFile::open(dir_ + "/a.pic", &error);
-  ASSERT_TRUE(f) << error;
+// Reads, seeks and tells through the slots of a file that holds
+// "0123456789".
+void ExpectReadsSeeksAndTells(InputFile *f) {
   BlockFile *b = f->file();
   EXPECT_EQ(f->size(), 10);
   char buf[16] = {};
@@ -467,6 +467,14 @@ TEST_F(PosixFileTest, ReadsSeeksAndTells) {
   EXPECT_NE(b->SeekRtn(b, VwSeekSet, -1), 0);
   EXPECT_EQ(f->byteAt(9), '9');
   EXPECT_EQ(f->byteAt(10), -1);
+}
+
+TEST_F(PosixFileTest, ReadsSeeksAndTells) {
+  std::string error;
+  auto f = PosixFile::open(dir_ + "/a.pic", &error);
+  ASSERT_TRUE(f) << error;
+  ExpectReadsSeeksAndTells(f.get());
+  BlockFile *b = f->file();
   EXPECT_EQ(b->CloseRtn(b), 0);
   EXPECT_TRUE(f->closed());
 
@@ -507,6 +515,35 @@ TEST_F(PosixFileTest, OpenRelatedFindsTheBaseNameBesideTheAskingFile) {
   ASSERT_EQ(f->file()->OpenRtn(&opened, OpenByName, byName.c_str(), 1), 0);
   EXPECT_EQ(opened->CloseRtn(opened), 0);
   EXPECT_NE(f->file()->OpenRtn(&opened, 5, byName.c_str(), 1), 0);
+}
+
+// An input that cannot be read at random is held in memory, and then reads,
+// seeks and tells as a file does; past the cap it is refused.
+TEST(InputFile, APipeIsHeldInMemoryUpToTheCap) {
+  for (size_t cap : {size_t{10}, size_t{9}}) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    ASSERT_EQ(write(ends[1], "0123456789", 10), 10);
+    close(ends[1]);
+    std::string error;
+    std::unique_ptr<InputFile> f =
+        OpenInput("/dev/fd/" + std::to_string(ends[0]), cap, &error);
+    close(ends[0]);
+    if (cap < 10) {
+      EXPECT_FALSE(f);
+      EXPECT_EQ(error.rfind("more than 9 bytes, ", 0), 0u) << error;
+      continue;
+    }
+    ASSERT_TRUE(f) << error;
+    ExpectReadsSeeksAndTells(f.get());
+    BlockFile *b = f->file();
+    RelatedFileRecord record{};
+    record.file = b;
+    std::strncpy(record.baseName, "a.pic", sizeof record.baseName - 1);
+    BlockFile *opened = nullptr;
+    EXPECT_NE(b->OpenRtn(&opened, OpenRelated, &record, 1), 0);
+    EXPECT_EQ(b->CloseRtn(b), 0);
+  }
 }
 
 TEST(Trace, OneJsonObjectPerCallWithTheFieldsDecoded) {

@@ -73,6 +73,21 @@ head -c 5 "$T/bar.out" | grep -q '%PDF-' || fail "PDF output"
 expect 0 '' "$PICTOOL" convert "$T/bar.pic" -
 cmp -s "$T/out" "$T/bar.svg" || fail "SVG on standard output differs from the file"
 
+# '-' is the standard input, from a file or a pipe (the most held of a pipe
+# is checked in the host's tests); a FIFO is read too.
+expect 0 '' "$PICTOOL" convert - "$T/stdin.svg" <"$T/bar.pic"
+cmp -s "$T/stdin.svg" "$T/bar.svg" || fail "convert from standard input (a file)"
+expect 0 '' "$PICTOOL" convert - "$T/pipe.svg" < <(cat "$T/bar.pic")
+cmp -s "$T/pipe.svg" "$T/bar.svg" || fail "convert from a pipe"
+mkfifo "$T/fifo.pic"
+cat "$T/bar.pic" >"$T/fifo.pic" &
+expect 0 '' "$PICTOOL" info "$T/fifo.pic"
+wait
+grep -qx "lines: 6" "$T/out" || fail "info of a FIFO: $(cat "$T/out")"
+expect 0 "^pictool: -: warning: the picture ends early, at the end of the file \(offset 200\)" \
+  "$PICTOOL" convert - "$T/x.svg" < <(head -c 200 "$T/bar.pic")
+rm -f "$T/x.svg"
+
 # Bad input.
 expect 2 "^pictool: $T/missing.pic: cannot read: No such file" \
   "$PICTOOL" convert "$T/missing.pic" "$T/x.svg"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "pic_format.h"
+#include "posixfile.h"
 
 #ifndef RORAR_FILTER_RELATIVE
 #define RORAR_FILTER_RELATIVE "../lib/librorar_udi.so.1"
@@ -63,7 +64,7 @@ bool ReadInput(const LoadedFilter &filter, const Options &o,
                const std::string &path, CallObserver observe, Input *in,
                Outcome *out) {
   std::string error;
-  in->file = PosixFile::open(path, &error);
+  in->file = OpenInput(path, kHeldInputCap, &error);
   if (!in->file) {
     *out = {kUnreadable, "cannot read: " + error, {}};
     return false;
@@ -103,7 +104,7 @@ bool ReadInput(const LoadedFilter &filter, const Options &o,
     *out = {kFailed, "the picture did not end", {}};
     return false;
   }
-  const PosixFile &f = *in->file;
+  const InputFile &f = *in->file;
   in->ending = EndingOf(in->reading.endPosition, f.size(),
                         [&f](int64_t at) { return f.byteAt(at); });
   return true;

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "inputfile.h"
 #include "loader.h"
 #include "options.h"
-#include "posixfile.h"
 #include "viewer.h"
 
 namespace pictool {
@@ -22,7 +22,7 @@ struct Outcome {
 
 // An opened, checked and read input.
 struct Input {
-  std::unique_ptr<rorar::host::PosixFile> file;
+  std::unique_ptr<rorar::host::InputFile> file;
   rorar::host::Reading reading;
   rorar::host::Ending ending;
 };
@@ -31,7 +31,12 @@ struct Input {
 // with the reason printed, when it cannot be loaded.
 std::unique_ptr<rorar::host::LoadedFilter> Load(const Options &o);
 
-// Opens, checks the header of and reads one file; with `observe`, the calls
+// The most of an input that cannot be read at random (standard input from
+// a pipe, a FIFO) that is read into memory.
+constexpr size_t kHeldInputCap = size_t{256} << 20;
+
+// Opens ("-": the standard input), checks the header of and reads one
+// file; with `observe`, the calls
 // go to it as they are made and are not kept. False with `out` filled when
 // that fails.
 bool ReadInput(const rorar::host::LoadedFilter &filter, const Options &o,
