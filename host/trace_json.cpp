@@ -10,9 +10,14 @@ namespace {
 // Appends "key":value pairs to one object.
 class Obj {
 public:
+  explicit Obj(const TextDecoder &text) : text_(text) {}
   Obj &num(const char *key, long long v) { return raw(key, std::to_string(v)); }
   Obj &str(const char *key, const std::string &v) {
     return raw(key, JsonString(v));
+  }
+  // Characters of the file: a text or a face name.
+  Obj &text(const char *key, std::string_view v) {
+    return raw(key, JsonString(v, text_));
   }
   Obj &color(const char *key, uint32_t c) {
     char s[16];
@@ -29,6 +34,7 @@ public:
   std::string done() { return out_ + "}"; }
 
 private:
+  const TextDecoder &text_;
   std::string out_ = "{";
 };
 
@@ -128,8 +134,9 @@ void Fields(const Call &c, Obj &o) {
           .num("clipPrecision", f.clipPrecision)
           .num("quality", f.quality)
           .num("pitchAndFamily", f.pitchAndFamily)
-          .str("faceName",
-               std::string(f.faceName, strnlen(f.faceName, sizeof f.faceName)));
+          .text("faceName",
+                std::string_view(f.faceName,
+                                 strnlen(f.faceName, sizeof f.faceName)));
     } else if ((c.code == SO_ATTR_POLYFILLMODE || c.code == SO_ATTR_BKMODE) &&
                n >= 2) {
       o.num("value", c.as<int16_t>());
@@ -155,18 +162,19 @@ void Fields(const Call &c, Obj &o) {
     } else if (c.code == SO_OBJ_TEXT && n >= sizeof(TextHead)) {
       TextHead h = c.as<TextHead>();
       o.num("x", h.x).num("y", h.y).num("align", h.align).num("count", h.count);
-      o.str("text",
-            std::string(c.bytes.begin() + sizeof(TextHead), c.bytes.end()));
+      o.text("text", std::string_view(reinterpret_cast<const char *>(
+                                          c.bytes.data() + sizeof(TextHead)),
+                                      n - sizeof(TextHead)));
     }
   }
 }
 
 } // namespace
 
-std::string JsonString(const std::string &bytes) {
+std::string JsonString(std::string_view bytes, const TextDecoder &text) {
   std::string out = "\"";
-  for (unsigned char ch : bytes) {
-    switch (ch) {
+  for (char32_t c : text.codePoints(bytes)) {
+    switch (c) {
     case '"':
       out += "\\\"";
       break;
@@ -183,20 +191,27 @@ std::string JsonString(const std::string &bytes) {
       out += "\\t";
       break;
     default:
-      if (ch < 0x20 || ch >= 0x7F) {
+      if (c >= 0x20 && c < 0x7F) {
+        out += static_cast<char>(c);
+      } else if (c < 0x10000) {
         char u[8];
-        std::snprintf(u, sizeof u, "\\u%04x", ch);
+        std::snprintf(u, sizeof u, "\\u%04x", static_cast<unsigned>(c));
         out += u;
       } else {
-        out += static_cast<char>(ch);
+        // Beyond the basic plane: a surrogate pair.
+        char u[16];
+        unsigned v = static_cast<unsigned>(c) - 0x10000;
+        std::snprintf(u, sizeof u, "\\u%04x\\u%04x", 0xD800 + (v >> 10),
+                      0xDC00 + (v & 0x3FF));
+        out += u;
       }
     }
   }
   return out + "\"";
 }
 
-std::string JsonOf(const Call &c, bool raw) {
-  Obj o;
+std::string JsonOf(const Call &c, bool raw, const TextDecoder &text) {
+  Obj o(text);
   o.str("routine", RoutineName(c.routine)).num("id", c.routine);
   if (c.routine == SO_BREAK) {
     o.num("code", c.code).num("zero", c.zero).num("answer", c.answer);

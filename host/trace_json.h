@@ -6,12 +6,17 @@
 #include <string>
 
 #include "recorder.h"
+#include "text_decoder.h"
 
 namespace rorar::host {
 
-std::string JsonOf(const Call &call, bool raw = false);
+// The texts and face names are read in the character set of `text`.
+std::string JsonOf(const Call &call, bool raw = false,
+                   const TextDecoder &text = TextDecoder::Latin1());
 
-// A JSON string literal for bytes read as ISO 8859-1.
-std::string JsonString(const std::string &bytes);
+// A JSON string literal of ASCII for bytes read in the character set of
+// `text`: every character kept, those outside printable ASCII as \u escapes.
+std::string JsonString(std::string_view bytes,
+                       const TextDecoder &text = TextDecoder::Latin1());
 
 } // namespace rorar::host

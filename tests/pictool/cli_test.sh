@@ -244,6 +244,24 @@ grep -qx 'ended: the end of the file' "$T/out" || fail "info of a cut file"
 expect 0 '' "$PICTOOL" info "$T/stops.pic"
 grep -qx 'lines: 1' "$T/out" || fail "info counted past the unknown opcode"
 
+# Character sets: the texts read as --encoding says, checked against the
+# iconv program; 0x80 to 0x9F are letters in the DOS sets.
+DOS=$(printf '\\%o' $(seq 128 159) 225 233 176)
+printf "$HEADER"'\250\000'"$DOS"'\000\140' >"$T/dos.pic"
+unicode_escapes() { # the \uXXXX escapes of the bytes read in set $1
+  printf "$DOS" | iconv -f "$1" -t UTF-16BE | od -An -tx1 -v | tr -d ' \n' |
+    sed 's/..../\\u&/g'
+}
+for set in CP437 CP850; do
+  expect 0 '' "$PICTOOL" trace --encoding "$set" "$T/dos.pic"
+  grep -qF "\"text\":\"$(unicode_escapes "$set")\"" "$T/out" ||
+    fail "trace --encoding $set: $(grep '"text"' "$T/out")"
+done
+expect 0 '' "$PICTOOL" trace "$T/dos.pic"
+grep -qF '"text":"\u0080\u0081\u0082' "$T/out" || fail "trace keeps C1 controls as escapes"
+expect 4 "unknown character set 'KLINGON'" \
+  "$PICTOOL" trace --encoding KLINGON "$T/dos.pic"
+
 # The committed samples are what their generator writes.
 mkdir "$T/gen"
 "$GEN" "$T/gen" >/dev/null || fail "gen_samples"

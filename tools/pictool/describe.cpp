@@ -43,7 +43,7 @@ int Trace(const Options &o) {
   }
   std::string out;
   for (const Call &c : in.reading.calls) {
-    out += JsonOf(c, o.raw);
+    out += JsonOf(c, o.raw, o.decoder());
     out += '\n';
   }
   if (!WriteStdout(out)) {

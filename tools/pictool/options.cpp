@@ -65,6 +65,9 @@ const char kTraceOptions[] =
 const char kReadOptions[] =
     "  --pause-every N       pause the reading every N drawing objects and\n"
     "                        take a checkpoint (default 256, 0 never)\n"
+    "  --encoding NAME       the character set of the texts (default\n"
+    "                        ISO-8859-1; CP437 or CP850 for charts from DOS,\n"
+    "                        any other name that iconv knows)\n"
     "  --force               read a file whose header is not a PIC header\n"
     "  --filter PATH         the filter library to load (default: the one\n"
     "                        installed beside this program)\n"
@@ -306,6 +309,12 @@ Options Parse(const std::string &program,
         throw UsageError{a + " takes no value"};
       }
       (a == "--force" ? o.force : a == "--raw" ? o.raw : o.recursive) = true;
+    } else if (a == "--encoding") {
+      std::string error;
+      o.text = rorar::host::TextDecoder::Open(takeValue(), &error);
+      if (!o.text) {
+        throw UsageError{error};
+      }
     } else if (a == "--filter") {
       o.filterPath = takeValue();
     } else if (a == "--pause-every") {

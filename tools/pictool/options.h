@@ -3,9 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "text_decoder.h"
 
 namespace pictool {
 
@@ -37,6 +40,12 @@ struct Options {
   bool recursive = false; // folders among the inputs are walked
   unsigned jobs = 0;
   bool raw = false;
+  // The character set of the texts, made once by Parse for every command
+  // and thread.
+  std::shared_ptr<const rorar::host::TextDecoder> text;
+  const rorar::host::TextDecoder &decoder() const {
+    return text ? *text : rorar::host::TextDecoder::Latin1();
+  }
 };
 
 // A command line that cannot be carried out; `what` says why.
