@@ -16,6 +16,15 @@ head -c 200 "$SAMPLES/bar.pic" >"$T/cut.pic"
 HEADER='\001\000\000\000\001\000\010\000\104\000\000\000\000\014\177\011\006'
 printf "$HEADER"'\242\000\012\000\012\000\242\000\024\000\024\140' >"$T/stops.pic"
 
+# many_lines N FILE: a picture of 2^N lines, 5 bytes each.
+many_lines() {
+  printf '\242\000\012\000\012' >"$T/lines"
+  for _ in $(seq "$1"); do
+    cat "$T/lines" "$T/lines" >"$T/lines2" && mv "$T/lines2" "$T/lines"
+  done
+  { printf "$HEADER" && cat "$T/lines" && printf '\140'; } >"$2"
+}
+
 # Usage, help and version.
 expect 0 '' "$PICTOOL" --help
 grep -q '^Usage: pictool convert' "$T/out" || fail "--help"
@@ -125,6 +134,32 @@ ls -a "$T" | grep -q '^\.keep' && fail "a temporary file was left: $(ls -a "$T")
 cmp -s "$T/mode.svg" "$T/bar.svg" || fail "the new output differs"
 expect 3 "cannot write $T/no/such/dir/x.svg" \
   "$PICTOOL" convert "$T/bar.pic" "$T/no/such/dir/x.svg"
+# A replaced output keeps its mode (and, where the process may, its owner
+# and group); a symbolic link stays a link, to the new picture; a FIFO is
+# written into, not replaced.
+mkdir -p "$T/kept/real"
+echo old >"$T/kept/mode.svg"
+chmod 600 "$T/kept/mode.svg"
+[ "$(id -u)" = 0 ] && chown 65534:65534 "$T/kept/mode.svg"
+owner=$(stat -c %u:%g "$T/kept/mode.svg")
+echo old >"$T/kept/real/target.svg"
+ln -s real/target.svg "$T/kept/link.svg"
+ln -s real/new.svg "$T/kept/dangling.svg"
+for out in mode link dangling; do
+  expect 0 '' "$PICTOOL" convert "$T/bar.pic" "$T/kept/$out.svg"
+done
+[ "$(stat -c %a:%u:%g "$T/kept/mode.svg")" = "600:$owner" ] ||
+  fail "the replaced output is $(stat -c %a:%u:%g "$T/kept/mode.svg"), not 600:$owner"
+[ -L "$T/kept/link.svg" ] && [ -L "$T/kept/dangling.svg" ] || fail "an output link was replaced"
+for f in mode.svg real/target.svg real/new.svg; do
+  cmp -s "$T/kept/$f" "$T/bar.svg" || fail "$f is not the new picture"
+done
+[ -z "$(find "$T/kept" -name '.*')" ] || fail "temporaries left: $(find "$T/kept" -name '.*')"
+mkfifo "$T/kept/fifo.svg"
+timeout 10 cat "$T/kept/fifo.svg" >"$T/kept/fifo.got" &
+expect 0 '' timeout 10 "$PICTOOL" convert "$T/bar.pic" "$T/kept/fifo.svg"
+wait
+[ -p "$T/kept/fifo.svg" ] && cmp -s "$T/kept/fifo.got" "$T/bar.svg" || fail "a FIFO output"
 # An output that is the input itself, by any name, is refused.
 mkdir "$T/same"
 cp "$T/bar.pic" "$T/same/x.pic"
@@ -170,19 +205,57 @@ expect 0 '' "$PICTOOL" convert --recursive --out-dir "$T/new/a/b" "$T/tree" "$T/
 "$PICTOOL" convert "$SAMPLES/pie.pic" "$T/pie.svg" && cmp -s "$T/pie.svg" "$T/new/a/b/q2/sales.svg" ||
   fail "recursive batch mixed up the two sales charts"
 
+# SIGINT, SIGTERM or SIGHUP while outputs are replaced ends the program with
+# 128 + the signal and removes every temporary file; each output is its old
+# self or the whole new picture. The signal comes at a random moment, or as
+# soon as a temporary file is seen.
+many_lines 18 "$T/sig.pic"
+"$PICTOOL" convert "$T/sig.pic" "$T/sig.svg" || fail "sig.svg"
+mkdir "$T/sig"
+signalled=0
+# interrupt SIGNAL WHEN CMD...: runs CMD (which writes into $T/sig) and
+# sends SIGNAL after WHEN seconds, or with WHEN 'temp' once a temporary file
+# is there.
+interrupt() {
+  local sig=$1 when=$2 pid status f
+  shift 2
+  for f in "$T"/sig/*.svg; do echo old >"$f"; done
+  env --default-signal="$sig" "$@" >/dev/null 2>"$T/err" &
+  pid=$!
+  if [ "$when" = temp ]; then
+    while kill -0 "$pid" 2>/dev/null && [ -z "$(find "$T/sig" -name '.*' -print -quit)" ]; do :; done
+  else
+    sleep "$when"
+  fi
+  kill -s "$sig" "$pid" 2>/dev/null
+  wait "$pid"
+  status=$?
+  if [ "$status" = $((128 + $(kill -l "$sig"))) ]; then
+    signalled=$((signalled + 1))
+  elif [ "$status" != 0 ]; then
+    fail "$* exited $status on SIG$sig: $(cat "$T/err")"
+  fi
+  [ -z "$(find "$T/sig" -name '.*')" ] || fail "SIG$sig left $(find "$T/sig" -name '.*')"
+  for f in "$T"/sig/*.svg; do
+    [ "$(head -c 4 "$f")" = old ] || cmp -s "$f" "$T/sig.svg" || fail "SIG$sig left $f half-written"
+  done
+}
+for i in 1 2 3 4; do echo old >"$T/sig/copy$i.svg"; done
+interrupt INT temp "$PICTOOL" convert "$T/sig.pic" "$T/sig/copy1.svg"
+interrupt HUP temp "$PICTOOL" convert "$T/sig.pic" "$T/sig/copy1.svg"
+interrupt TERM "0.$((RANDOM % 4))" "$PICTOOL" convert "$T/sig.pic" "$T/sig/copy1.svg"
+for i in 1 2 3 4; do ln -sf ../sig.pic "$T/sig/copy$i.pic"; done
+interrupt TERM temp "$PICTOOL" convert --out-dir "$T/sig" -j 2 "$T"/sig/copy*.pic
+interrupt INT "0.$((RANDOM % 8))" "$PICTOOL" convert --out-dir "$T/sig" -j 2 "$T"/sig/copy*.pic
+[ "$signalled" -ge 3 ] || fail "only $signalled of the interrupted runs ended by the signal"
+
 # A picture that needs more memory than the process may have fails alone,
 # with a message, and the batch goes on. 2^20 lines in 5 MiB: their drawing
 # takes some 300 MiB. Skipped where the program cannot run under the limit
 # at all (AddressSanitizer reserves far more address space).
 limited() { bash -c 'ulimit -v 196608 && exec "$@"' limited "$@"; }
 if limited "$PICTOOL" --version >/dev/null 2>&1; then
-  printf "$HEADER" >"$T/big.pic"
-  printf '\242\000\012\000\012' >"$T/lines"
-  for _ in $(seq 20); do
-    cat "$T/lines" "$T/lines" >"$T/lines2" && mv "$T/lines2" "$T/lines"
-  done
-  cat "$T/lines" >>"$T/big.pic"
-  printf '\140' >>"$T/big.pic"
+  many_lines 20 "$T/big.pic"
   expect 1 "^pictool: $T/big.pic: not enough memory to read it" \
     limited "$PICTOOL" convert --out-dir "$T/batch4" -j 2 "$T/big.pic" \
     "$SAMPLES/bar.pic"

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "interrupt.h"
 #include "options.h"
 #include "output.h"
 
@@ -22,6 +23,7 @@
 using namespace pictool;
 
 int main(int argc, char **argv) {
+  HandleInterrupts();
   FixNewFileMode();
 
   std::vector<std::string> args(argv + 1, argv + argc);

@@ -1,6 +1,7 @@
 #include "output.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "interrupt.h"
 #include "options.h"
 #include "posixfile.h"
 
@@ -72,6 +74,78 @@ int WriteNew(const std::string &path, const std::string &bytes) {
 #endif
 }
 
+// The file that writing `path` changes: `path` itself or, when it is a
+// symbolic link, the file where its chain of links ends (which may not exist
+// yet). False for a chain that does not end.
+bool FinalTarget(const std::string &path, std::string *target) {
+  *target = path;
+  for (int hops = 0; hops <= 40; hops++) {
+    struct stat st;
+    if (lstat(target->c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+      return true;
+    }
+    std::vector<char> to(PATH_MAX);
+    ssize_t n = readlink(target->c_str(), to.data(), to.size());
+    if (n < 0 || static_cast<size_t>(n) >= to.size()) {
+      return true; // then it is written as a name that is taken
+    }
+    std::string link(to.data(), static_cast<size_t>(n));
+    *target = link[0] == '/' ? link : FolderOf(*target) + "/" + link;
+  }
+  errno = ELOOP;
+  return false;
+}
+
+// Writes `path` through a temporary file in the same folder and a rename.
+// The new file keeps the mode, owner and group of `old`, the file that it
+// replaces (the owner and group where the process may set them), or has
+// the mode of a new file without it.
+bool Replace(const std::string &path, const std::string &bytes,
+             const struct stat *old, std::string *error) {
+  std::string temp = FolderOf(path) + "/." + BaseName(path) + ".XXXXXX";
+  int fd = MakeTemporary(&temp);
+  if (fd < 0) {
+    *error = std::strerror(errno);
+    return false;
+  }
+  if (old && fchown(fd, old->st_uid, old->st_gid) != 0) {
+    (void)!fchown(fd, static_cast<uid_t>(-1), old->st_gid);
+  }
+  bool ok = fchmod(fd, old ? old->st_mode & 07777 : gFileMode) == 0 &&
+            WriteAll(fd, bytes);
+  int saved = errno;
+  if (close(fd) != 0 && ok) {
+    ok = false;
+    saved = errno;
+  }
+  if (ok && rename(temp.c_str(), path.c_str()) != 0) {
+    ok = false;
+    saved = errno;
+  }
+  if (!ok) {
+    unlink(temp.c_str());
+    *error = std::strerror(saved);
+  }
+  ForgetTemporary(temp);
+  return ok;
+}
+
+// Writes into `path`, a device or FIFO that takes the bytes as they come.
+bool WriteInto(const std::string &path, const std::string &bytes,
+               std::string *error) {
+  int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  bool ok = fd >= 0 && WriteAll(fd, bytes);
+  int saved = errno;
+  if (fd >= 0 && close(fd) != 0 && ok) {
+    ok = false;
+    saved = errno;
+  }
+  if (!ok) {
+    *error = std::strerror(saved);
+  }
+  return ok;
+}
+
 } // namespace
 
 void FixNewFileMode() {
@@ -80,40 +154,35 @@ void FixNewFileMode() {
   gFileMode = 0666 & ~mask;
 }
 
-// A new file is written as in WriteNew, otherwise through a temporary file
-// in the same folder and a rename.
+// A new file is written as in WriteNew, an existing one replaced, both
+// through any symbolic links, so that a link stays a link to the new
+// picture. A device or a FIFO is written into, never replaced.
 bool WriteAtomically(const std::string &path, const std::string &bytes,
                      std::string *error) {
-  int fresh = WriteNew(path, bytes);
-  if (fresh != 0) {
-    if (fresh < 0) {
-      *error = std::strerror(errno);
-    }
-    return fresh > 0;
-  }
-  std::string temp = FolderOf(path) + "/." + BaseName(path) + ".XXXXXX";
-  std::vector<char> name(temp.begin(), temp.end());
-  name.push_back('\0');
-  int fd = mkstemp(name.data());
-  if (fd < 0) {
+  std::string target;
+  if (!FinalTarget(path, &target)) {
     *error = std::strerror(errno);
     return false;
   }
-  bool ok = fchmod(fd, gFileMode) == 0 && WriteAll(fd, bytes);
-  int saved = errno;
-  if (close(fd) != 0 && ok) {
-    ok = false;
-    saved = errno;
+  struct stat old;
+  if (stat(target.c_str(), &old) != 0) {
+    int fresh = WriteNew(target, bytes);
+    if (fresh < 0) {
+      *error = std::strerror(errno);
+    }
+    if (fresh != 0) {
+      return fresh > 0;
+    }
+    return Replace(target, bytes, nullptr, error);
   }
-  if (ok && rename(name.data(), path.c_str()) != 0) {
-    ok = false;
-    saved = errno;
+  if (S_ISDIR(old.st_mode)) {
+    *error = std::strerror(EISDIR);
+    return false;
   }
-  if (!ok) {
-    unlink(name.data());
-    *error = std::strerror(saved);
+  if (!S_ISREG(old.st_mode)) {
+    return WriteInto(target, bytes, error);
   }
-  return ok;
+  return Replace(target, bytes, &old, error);
 }
 
 bool WriteStdout(const std::string &bytes) {

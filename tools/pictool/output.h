@@ -11,7 +11,9 @@ namespace pictool {
 void FixNewFileMode();
 
 // Writes `bytes` to `path` so that `path` is either its old self or wholly
-// the new one. False with `*error` set when it cannot.
+// the new one, with the old one's mode, owner and group. A symbolic link
+// stays one: the file that it leads to is replaced. False with `*error` set
+// when it cannot.
 bool WriteAtomically(const std::string &path, const std::string &bytes,
                      std::string *error);
 
