@@ -140,11 +140,16 @@ std::string PngOf(const Picture &p, int w, int h, std::string *error) {
   return out;
 }
 
-std::string PdfOf(const Picture &p, std::string *error) {
+std::string PdfOf(const Picture &p, std::string *error,
+                  const std::string &created) {
   std::string out;
   double wpt = p.frame.inchesWide() * 72, hpt = p.frame.inchesHigh() * 72;
   cairo_surface_t *surface = cairo_pdf_surface_create_for_stream(
       &Append, &out, wpt > 0 ? wpt : 1, hpt > 0 ? hpt : 1);
+  // cairo stamps the current time unless told otherwise; a date it cannot
+  // read (the empty one) leaves the document without one.
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE,
+                                 created.c_str());
   cairo_t *cr = cairo_create(surface);
   Draw(cr, p, wpt, hpt, 0.75);
   cairo_status_t status = cairo_status(cr);

@@ -52,7 +52,7 @@ Outcome Converted(const LoadedFilter &filter, const Options &o,
     }
     bytes = PngOf(picture, w, h, &error);
   } else {
-    bytes = PdfOf(picture, &error);
+    bytes = PdfOf(picture, &error, o.pdfCreated);
   }
   if (bytes.empty()) {
     return {kFailed, "cannot render: " + error, out.warning};

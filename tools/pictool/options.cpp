@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <set>
 #include <unistd.h>
 
@@ -166,6 +167,25 @@ void Check(Options *o, const Alias *alias) {
   } else {
     throw UsageError{"unknown command '" + o->command + "'"};
   }
+}
+
+// SOURCE_DATE_EPOCH, seconds since 1970 in UTC, as an ISO 8601 time; empty
+// when it is not set. A value that is not such a number is refused rather
+// than replaced by the current time, which it is there to keep out.
+std::string DateOfEpoch(const char *epoch) {
+  if (epoch == nullptr || *epoch == '\0') {
+    return {};
+  }
+  // Up to the last second of the year 9999.
+  uint64_t seconds = Number("SOURCE_DATE_EPOCH", epoch, 0, 253402300799);
+  time_t t = static_cast<time_t>(seconds);
+  struct tm tm {};
+  char text[32];
+  if (static_cast<uint64_t>(t) != seconds || gmtime_r(&t, &tm) == nullptr ||
+      std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm) == 0) {
+    throw UsageError{"SOURCE_DATE_EPOCH is beyond this system's times"};
+  }
+  return text;
 }
 
 } // namespace
@@ -355,6 +375,9 @@ Options Parse(const std::string &program,
   }
   only("--raw", "trace");
   Check(&o, alias);
+  if (o.command == "convert") {
+    o.pdfCreated = DateOfEpoch(std::getenv("SOURCE_DATE_EPOCH"));
+  }
   return o;
 }
 

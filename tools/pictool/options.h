@@ -46,6 +46,8 @@ struct Options {
   const rorar::host::TextDecoder &decoder() const {
     return text ? *text : rorar::host::TextDecoder::Latin1();
   }
+  // The creation date of PDF outputs, ISO 8601 in UTC; none when empty.
+  std::string pdfCreated;
 };
 
 // A command line that cannot be carried out; `what` says why.
@@ -61,7 +63,8 @@ extern const char *gProgram;
 // `program`: pic2svg, pic2png and pic2pdf act as `convert --format ...`,
 // pic2raw as `trace`. Everything that the command line alone decides is
 // checked here, so that a command can be carried out as given; throws
-// UsageError when it cannot.
+// UsageError when it cannot. Also reads SOURCE_DATE_EPOCH: the PDF outputs
+// carry no creation date unless it gives one, in seconds since 1970.
 Options Parse(const std::string &program, const std::vector<std::string> &argv);
 
 // The help of `o.command` under `o.program`, else of the whole program.
