@@ -29,8 +29,10 @@ Outcome Converted(const LoadedFilter &filter, const Options &o,
   PictureMaker maker;
   auto draw = [&maker](int routine, int32_t code, const uint8_t *bytes,
                        size_t size) { maker.add(routine, code, bytes, size); };
-  if (!ReadInput(filter, o, inPath, draw, &in, &out)) {
-    return out;
+  std::string error;
+  if (int status = ReadInput(filter, o, inPath, draw, &in, &error);
+      status != kOk) {
+    return {status, error, {}};
   }
   if (in.ending.early()) {
     out.warning = "the picture ends early, at " + DescribeEnding(in.ending) +
@@ -41,7 +43,7 @@ Outcome Converted(const LoadedFilter &filter, const Options &o,
                   "; converted what was drawn";
   }
   Picture picture = maker.take();
-  std::string bytes, error;
+  std::string bytes;
   if (format == Format::Svg) {
     bytes = SvgOf(picture);
   } else if (format == Format::Png) {

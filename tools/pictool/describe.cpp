@@ -25,12 +25,12 @@ int ReadSingle(const Options &o, std::unique_ptr<LoadedFilter> *filter,
   if (!*filter) {
     return kFailed;
   }
-  Outcome r;
-  if (!ReadInput(**filter, o, o.args[0], nullptr, in, &r)) {
-    Report(o.args[0], r);
-    return r.status;
+  std::string error;
+  int status = ReadInput(**filter, o, o.args[0], nullptr, in, &error);
+  if (status != kOk) {
+    Report(o.args[0], {status, error, {}});
   }
-  return kOk;
+  return status;
 }
 
 } // namespace

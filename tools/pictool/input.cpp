@@ -60,27 +60,24 @@ std::unique_ptr<LoadedFilter> Load(const Options &o) {
   return filter;
 }
 
-bool ReadInput(const LoadedFilter &filter, const Options &o,
-               const std::string &path, CallObserver observe, Input *in,
-               Outcome *out) {
-  std::string error;
-  in->file = OpenInput(path, kHeldInputCap, &error);
+int ReadInput(const LoadedFilter &filter, const Options &o,
+              const std::string &path, CallObserver observe, Input *in,
+              std::string *error) {
+  in->file = OpenInput(path, kHeldInputCap, error);
   if (!in->file) {
-    *out = {kUnreadable, "cannot read: " + error, {}};
-    return false;
+    *error = "cannot read: " + *error;
+    return kUnreadable;
   }
   uint8_t head[sizeof kPicHeader] = {};
   int64_t got = in->file->readAt(0, head, sizeof head);
   if (got < 0) {
-    *out = {
-        kUnreadable, std::string("cannot read: ") + std::strerror(errno), {}};
-    return false;
+    *error = std::string("cannot read: ") + std::strerror(errno);
+    return kUnreadable;
   }
   if (!o.force && (got != static_cast<int64_t>(sizeof head) ||
                    std::memcmp(head, kPicHeader, sizeof head) != 0)) {
-    *out = {
-        kFailed, "not a Lotus PIC file (use --force to read it anyway)", {}};
-    return false;
+    *error = "not a Lotus PIC file (use --force to read it anyway)";
+    return kFailed;
   }
   ReadOptions ro;
   ro.pauseEvery = o.pauseEvery;
@@ -90,24 +87,22 @@ bool ReadInput(const LoadedFilter &filter, const Options &o,
   ro.maxReadCalls = static_cast<uint64_t>(in->file->size()) + 16;
   in->reading = ReadPicture(filter.api(), in->file->file(), ro);
   if (!in->reading.ok()) {
-    *out = {kFailed,
-            "the filter refused it (VwStreamOpen gave " +
-                std::to_string(in->reading.openResult) + ")",
-            {}};
-    return false;
+    *error = "the filter refused it (VwStreamOpen gave " +
+             std::to_string(in->reading.openResult) + ")";
+    return kFailed;
   }
   if (in->reading.failed) {
-    *out = {kFailed, "not enough memory to read it", {}};
-    return false;
+    *error = "not enough memory to read it";
+    return kFailed;
   }
   if (!in->reading.ended) {
-    *out = {kFailed, "the picture did not end", {}};
-    return false;
+    *error = "the picture did not end";
+    return kFailed;
   }
   const InputFile &f = *in->file;
   in->ending = EndingOf(in->reading.endPosition, f.size(),
                         [&f](int64_t at) { return f.byteAt(at); });
-  return true;
+  return kOk;
 }
 
 std::string DescribeEnding(const Ending &e) {

@@ -13,7 +13,7 @@
 
 namespace pictool {
 
-// What became of one file.
+// What became of one file, as a command tells it and a batch counts it.
 struct Outcome {
   int status = kOk;
   std::string message; // why it failed
@@ -36,12 +36,11 @@ std::unique_ptr<rorar::host::LoadedFilter> Load(const Options &o);
 constexpr size_t kHeldInputCap = size_t{256} << 20;
 
 // Opens ("-": the standard input), checks the header of and reads one
-// file; with `observe`, the calls
-// go to it as they are made and are not kept. False with `out` filled when
-// that fails.
-bool ReadInput(const rorar::host::LoadedFilter &filter, const Options &o,
-               const std::string &path, rorar::host::CallObserver observe,
-               Input *in, Outcome *out);
+// file; with `observe`, the calls go to it as they are made and are not
+// kept. kOk, or the exit status with the reason in `error`.
+int ReadInput(const rorar::host::LoadedFilter &filter, const Options &o,
+              const std::string &path, rorar::host::CallObserver observe,
+              Input *in, std::string *error);
 
 // "the end of the file", "opcode 0x12 at offset 34 before the end of the
 // file", and so on.
