@@ -204,6 +204,8 @@ expect 0 '' "$PICTOOL" convert --recursive --out-dir "$T/new/a/b" "$T/tree" "$T/
   fail "recursive tree: $(cd "$T/new/a/b" && find . -type f)"
 "$PICTOOL" convert "$SAMPLES/pie.pic" "$T/pie.svg" && cmp -s "$T/pie.svg" "$T/new/a/b/q2/sales.svg" ||
   fail "recursive batch mixed up the two sales charts"
+expect 2 "^pictool: $T/tree: cannot read: it is a folder \(--recursive converts the charts in it\)" \
+  "$PICTOOL" convert --out-dir "$T/new" "$T/tree" "$T/bar.pic"
 
 # SIGINT, SIGTERM or SIGHUP while outputs are replaced ends the program with
 # 128 + the signal and removes every temporary file; each output is its old

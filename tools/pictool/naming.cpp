@@ -73,8 +73,17 @@ bool PlanBatch(const Options &o, Format format, std::vector<Job> *jobs,
   }
   for (const std::string &input : o.args) {
     std::error_code ec;
-    if (o.recursive && fs::is_directory(input, ec)) {
-      Walk(input, jobs);
+    if (fs::is_directory(input, ec)) {
+      if (o.recursive) {
+        Walk(input, jobs);
+      } else {
+        jobs->push_back({input,
+                         {},
+                         {kUnreadable,
+                          "cannot read: it is a folder (--recursive converts "
+                          "the charts in it)",
+                          {}}});
+      }
     } else {
       jobs->push_back({input, ".", {}});
     }
