@@ -35,31 +35,53 @@ static inline SoRtn SoGet(const VwProc *proc, int id) {
   return proc->rtns[SoSlot(id)];
 }
 
+/* A position that holds SODummy is not called: SODummy does nothing and
+ * answers 0 whatever the ID, and calling it through the type of the ID would
+ * trap on a target that checks the type of every call through a pointer
+ * (WebAssembly). A host's own routine is called through the type of its ID,
+ * which is the type that the host registered. */
+static inline bool SoIsDummy(SoRtn routine) {
+  return routine == reinterpret_cast<SoRtn>(&SODummy);
+}
+
 static inline int32_t SoBreak(VwProc *proc, int32_t code) {
-  return reinterpret_cast<BreakRtn>(SoGet(proc, SO_BREAK))(code, 0, proc->user1,
-                                                           proc->user2);
+  SoRtn routine = SoGet(proc, SO_BREAK);
+  if (SoIsDummy(routine)) {
+    return 0;
+  }
+  return reinterpret_cast<BreakRtn>(routine)(code, 0, proc->user1, proc->user2);
 }
 
 static inline void SoAttr(VwProc *proc, int32_t code, int32_t size,
                           const void *record) {
-  reinterpret_cast<AttributeRtn>(SoGet(proc, SO_VECTORATTR))(
-      code, size, record, proc->user1, proc->user2);
+  SoRtn routine = SoGet(proc, SO_VECTORATTR);
+  if (!SoIsDummy(routine)) {
+    reinterpret_cast<AttributeRtn>(routine)(code, size, record, proc->user1,
+                                            proc->user2);
+  }
 }
 
 static inline void SoObject(VwProc *proc, int32_t code, int32_t size,
                             const void *record) {
-  reinterpret_cast<ObjectRtn>(SoGet(proc, SO_VECTOROBJECT))(
-      code, size, record, proc->user1, proc->user2);
+  SoRtn routine = SoGet(proc, SO_VECTOROBJECT);
+  if (!SoIsDummy(routine)) {
+    reinterpret_cast<ObjectRtn>(routine)(code, size, record, proc->user1,
+                                         proc->user2);
+  }
 }
 
 static inline void SoSectionType(VwProc *proc, int32_t type) {
-  reinterpret_cast<SectionTypeRtn>(SoGet(proc, SO_SECTIONTYPE))(
-      type, proc->user1, proc->user2);
+  SoRtn routine = SoGet(proc, SO_SECTIONTYPE);
+  if (!SoIsDummy(routine)) {
+    reinterpret_cast<SectionTypeRtn>(routine)(type, proc->user1, proc->user2);
+  }
 }
 
 static inline void SoHeader(VwProc *proc, const VectorHeader *header) {
-  reinterpret_cast<HeaderRtn>(SoGet(proc, SO_VECTORHEADER))(header, proc->user1,
-                                                            proc->user2);
+  SoRtn routine = SoGet(proc, SO_VECTORHEADER);
+  if (!SoIsDummy(routine)) {
+    reinterpret_cast<HeaderRtn>(routine)(header, proc->user1, proc->user2);
+  }
 }
 
 #endif /* RORAR_VS_PROC_H */
