@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "filter_api.h"
@@ -73,5 +74,12 @@ Ending EndingOf(int64_t endPosition, int64_t fileSize, ByteAt byteAt) {
   e.kind = IsPicEnd(b) ? Ending::EndOpcode : Ending::OtherOpcode;
   return e;
 }
+
+// "the end of the file", "opcode 0x12 at offset 34 before the end of the
+// file", and so on.
+std::string DescribeEnding(const Ending &e);
+// The warning for a picture that ended early: where, and that what was
+// drawn is kept.
+std::string EarlyEndingWarning(const Ending &e);
 
 } // namespace rorar::host

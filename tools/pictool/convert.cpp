@@ -35,12 +35,7 @@ Outcome Converted(const LoadedFilter &filter, const Options &o,
     return {status, error, {}};
   }
   if (in.ending.early()) {
-    out.warning = "the picture ends early, at " + DescribeEnding(in.ending) +
-                  (in.ending.kind == Ending::EndOfFile
-                       ? " (offset " + std::to_string(in.ending.offset) +
-                             ") with no end-of-data opcode"
-                       : "") +
-                  "; converted what was drawn";
+    out.warning = EarlyEndingWarning(in.ending);
   }
   Picture picture = maker.take();
   std::string bytes;

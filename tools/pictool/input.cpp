@@ -20,12 +20,6 @@ using namespace rorar::host;
 
 namespace {
 
-std::string Hex2(int b) {
-  char s[8];
-  std::snprintf(s, sizeof s, "0x%02X", b);
-  return s;
-}
-
 std::string DefaultFilterPath() {
   std::vector<std::string> candidates;
   char exe[PATH_MAX];
@@ -103,20 +97,6 @@ int ReadInput(const LoadedFilter &filter, const Options &o,
   in->ending = EndingOf(in->reading.endPosition, f.size(),
                         [&f](int64_t at) { return f.byteAt(at); });
   return kOk;
-}
-
-std::string DescribeEnding(const Ending &e) {
-  switch (e.kind) {
-  case Ending::EndOpcode:
-    return "end-of-data opcode " + Hex2(e.opcode) + " at offset " +
-           std::to_string(e.offset);
-  case Ending::OtherOpcode:
-    return "opcode " + Hex2(e.opcode) + " at offset " +
-           std::to_string(e.offset) + " before the end of the file";
-  case Ending::EndOfFile:
-    break;
-  }
-  return "the end of the file";
 }
 
 void Report(const std::string &file, const Outcome &r) {

@@ -42,10 +42,6 @@ int ReadInput(const rorar::host::LoadedFilter &filter, const Options &o,
               const std::string &path, rorar::host::CallObserver observe,
               Input *in, std::string *error);
 
-// "the end of the file", "opcode 0x12 at offset 34 before the end of the
-// file", and so on.
-std::string DescribeEnding(const rorar::host::Ending &e);
-
 // Tells on the standard error what went wrong with `file`, if anything.
 void Report(const std::string &file, const Outcome &r);
 
