@@ -10,6 +10,23 @@ namespace rorar::host {
 
 namespace {
 
+// std::to_chars of a double, or printf's same digits in the C++ libraries
+// that have no floating-point to_chars (Emscripten's).
+std::to_chars_result DoubleChars(char *first, char *last, double v,
+                                 std::chars_format format, int precision) {
+#if defined(__cpp_lib_to_chars)
+  return std::to_chars(first, last, v, format, precision);
+#else
+  const char *spec = format == std::chars_format::fixed ? "%.*f" : "%.*g";
+  int n = std::snprintf(first, static_cast<size_t>(last - first), spec,
+                        precision, v);
+  if (n < 0 || n >= last - first) {
+    return {last, std::errc::value_too_large};
+  }
+  return {first + n, std::errc()};
+#endif
+}
+
 // The document as it is written: every piece goes straight onto its end,
 // with no temporary string on the way.
 class Writer {
@@ -31,9 +48,9 @@ public:
     if (v == std::floor(v) && std::fabs(v) < 1e9) {
       r = v != 0 || !std::signbit(v)
               ? std::to_chars(s, s + sizeof s, static_cast<int32_t>(v))
-              : std::to_chars(s, s + sizeof s, v, std::chars_format::fixed, 0);
+              : DoubleChars(s, s + sizeof s, v, std::chars_format::fixed, 0);
     } else {
-      r = std::to_chars(s, s + sizeof s, v, std::chars_format::general, 4);
+      r = DoubleChars(s, s + sizeof s, v, std::chars_format::general, 4);
     }
     out_.append(s, r.ptr);
     return *this;
