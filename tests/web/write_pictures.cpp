@@ -1,0 +1,48 @@
+// write_pictures.cpp - the test kit's pictures as files, for the web checks
+// (built for WebAssembly and run under Node, like the page's module):
+//
+//   node write_pictures.js seeds OUTDIR          every seed picture, NAME.pic
+//   node write_pictures.js random SEED SIZE OUT  a random picture of SIZE bytes
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "seeds.h"
+
+namespace {
+
+bool Write(const std::string &path, const std::vector<uint8_t> &bytes) {
+  std::FILE *f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) {
+    return false;
+  }
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  using namespace rorar::fuzz;
+  std::string what = argc > 1 ? argv[1] : "";
+  if (what == "seeds" && argc == 3) {
+    for (const Named &picture : SeedPictures()) {
+      if (!Write(std::string(argv[2]) + "/" + picture.first + ".pic",
+                 picture.second)) {
+        std::fprintf(stderr, "cannot write %s\n", picture.first.c_str());
+        return 3;
+      }
+    }
+    return 0;
+  }
+  if (what == "random" && argc == 5) {
+    std::vector<uint8_t> picture =
+        RandomPicture(static_cast<uint32_t>(std::strtoul(argv[2], nullptr, 10)),
+                      std::strtoul(argv[3], nullptr, 10));
+    return Write(argv[4], picture) ? 0 : 3;
+  }
+  std::fprintf(stderr, "usage: %s seeds OUTDIR | random SEED SIZE OUT\n",
+               argv[0]);
+  return 4;
+}
