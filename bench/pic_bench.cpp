@@ -26,7 +26,8 @@
 #include <vector>
 
 #include "alloc_count.h"
-#include "pictures.h"
+#include "lean_file.h"
+#include "random_picture.h"
 #include "rorar_udi.h"
 
 extern char **environ;
@@ -34,8 +35,11 @@ extern char **environ;
 namespace rorar::bench {
 namespace {
 
-constexpr Picture kPictures[] = {Picture::Lines, Picture::Polygons,
-                                 Picture::Texts, Picture::Chart};
+using test::Mix;
+using test::MixName;
+using test::RandomPicture;
+
+constexpr Mix kPictures[] = {Mix::Lines, Mix::Polygons, Mix::Texts, Mix::Chart};
 
 size_t EnvNumber(const char *name, size_t fallback) {
   const char *value = std::getenv(name);
@@ -49,11 +53,12 @@ size_t PictureBytes() {
   return EnvNumber("RORAR_BENCH_PICTURE_KIB", 32 * 1024) * 1024;
 }
 
-const std::vector<uint8_t> &PictureData(Picture picture) {
-  static std::map<Picture, std::vector<uint8_t>> cache;
+const std::vector<uint8_t> &PictureData(Mix picture) {
+  static std::map<Mix, std::vector<uint8_t>> cache;
   auto found = cache.find(picture);
   if (found == cache.end()) {
-    found = cache.emplace(picture, MakePicture(picture, PictureBytes())).first;
+    found =
+        cache.emplace(picture, RandomPicture(picture, PictureBytes())).first;
   }
   return found->second;
 }
@@ -192,8 +197,8 @@ struct Learned {
 };
 
 // What the decoder sends for a picture, and how it reads it.
-const Learned &Learn(Picture picture) {
-  static std::map<Picture, Learned> cache;
+const Learned &Learn(Mix picture) {
+  static std::map<Mix, Learned> cache;
   auto found = cache.find(picture);
   if (found == cache.end()) {
     Learned learned;
@@ -223,7 +228,7 @@ const Learned &Learn(Picture picture) {
 // ---------------------------------------------------------------------------
 // Decoding.
 
-void BM_Decode(benchmark::State &state, Picture picture) {
+void BM_Decode(benchmark::State &state, Mix picture) {
   const std::vector<uint8_t> &bytes = PictureData(picture);
   const Learned &learned = Learn(picture);
   Reader reader(bytes, kNoOps);
@@ -265,7 +270,7 @@ template <typename T> T Opaque(T value) {
 // pays for that as well; the grouped calls do not.
 enum class CallOrder { Grouped, InOrder };
 
-void BM_LeastWork(benchmark::State &state, Picture picture, CallOrder order) {
+void BM_LeastWork(benchmark::State &state, Mix picture, CallOrder order) {
   const std::vector<uint8_t> &bytes = PictureData(picture);
   const Learned &learned = Learn(picture);
   const Calls &calls = learned.calls;
@@ -355,7 +360,7 @@ void BM_LeastWork(benchmark::State &state, Picture picture, CallOrder order) {
 
 void BM_Checkpoint(benchmark::State &state, bool otherBlock) {
   static const std::vector<uint8_t> bytes =
-      MakePicture(Picture::Lines, 64 * 1024);
+      RandomPicture(Mix::Lines, 64 * 1024);
   Reader reader(bytes, kNoOps);
   reader.open();
   std::array<uint8_t, sizeof(PicSave)> areas[2], taken;
@@ -395,7 +400,7 @@ void BM_Checkpoint(benchmark::State &state, bool otherBlock) {
 // Memory: what one open file takes (instance, handle, read buffer).
 
 void BM_OpenFile(benchmark::State &state) {
-  static const std::vector<uint8_t> bytes = MakePicture(Picture::Chart, 8192);
+  static const std::vector<uint8_t> bytes = RandomPicture(Mix::Chart, 8192);
   LeanFile file(bytes);
   AllocCounts per{};
   uint64_t instance = 0, handleBytes = 0, buffer = 0;
@@ -441,7 +446,7 @@ struct PictoolFiles {
     dir = mkdtemp(name);
     size_t count = EnvNumber("RORAR_BENCH_PICTOOL_FILES", 2000);
     for (size_t i = 0; i < count; i++) {
-      std::vector<uint8_t> bytes = MakePicture(Picture::Chart, 4096, i + 1);
+      std::vector<uint8_t> bytes = RandomPicture(Mix::Chart, 4096, i + 1);
       std::string path = (dir / ("p" + std::to_string(i) + ".pic")).string();
       std::ofstream(path, std::ios::binary)
           .write(reinterpret_cast<const char *>(bytes.data()),
@@ -574,8 +579,8 @@ public:
     std::printf("%-10s %13s %13s %12s %6s %7s  %-10s %13s %6s %9s\n", "picture",
                 "decoder", "baseline", "objects", "ratio", "allocs",
                 "target 0.8", "in order", "ratio", "its ratio");
-    for (Picture p : kPictures) {
-      std::string n = PictureName(p);
+    for (Mix p : kPictures) {
+      std::string n = MixName(p);
       double decode = Best("Decode/" + n), base = Best("Baseline/" + n);
       if (decode <= 0 || base <= 0) {
         continue;
@@ -655,8 +660,8 @@ private:
 };
 
 void Register() {
-  for (Picture p : kPictures) {
-    std::string n = PictureName(p);
+  for (Mix p : kPictures) {
+    std::string n = MixName(p);
     benchmark::RegisterBenchmark(("Decode/" + n).c_str(), BM_Decode, p)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("Baseline/" + n).c_str(), BM_LeastWork, p,

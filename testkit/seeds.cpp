@@ -1,6 +1,7 @@
 #include "seeds.h"
 
 #include "picbuild.h"
+#include "random_picture.h"
 
 namespace rorar::fuzz {
 
@@ -25,56 +26,6 @@ std::vector<std::pair<int, int>> Points(Lcg &r, int count) {
 }
 
 } // namespace
-
-std::vector<uint8_t> RandomPicture(uint32_t seed, size_t size) {
-  Lcg r{seed * 2654435761u + 1};
-  host::PicBuilder b;
-  while (b.size() < size) {
-    switch (r.below(10)) {
-    case 0:
-      b.move(r.below(3200), r.below(2311));
-      break;
-    case 1:
-    case 2:
-      b.line(r.below(3200), r.below(2311));
-      break;
-    case 3:
-      b.textSize(r.below(400), r.below(600));
-      break;
-    case 4:
-      b.color(r.below(16));
-      break;
-    case 5:
-      b.skip(static_cast<uint8_t>(r.below(256)));
-      break;
-    case 6: {
-      std::string s(static_cast<size_t>(r.below(40) + 1), 'a');
-      for (char &c : s) {
-        c = static_cast<char>('A' + r.below(26));
-      }
-      b.text(static_cast<uint8_t>(r.below(256)), s);
-      break;
-    }
-    case 7:
-      b.polygon(Points(r, r.below(12) + 1), r.below(2) == 1);
-      break;
-    case 8:
-      if (r.below(8) == 0) {
-        b.polygon(Points(r, 129 + r.below(80)), r.below(2) == 1);
-      } else {
-        b.move(r.below(3200), r.below(2311)).line(r.below(3200), 0);
-      }
-      break;
-    default:
-      for (int i = r.below(30); i > 0; i--) {
-        b.skip(0xA7);
-      }
-      break;
-    }
-  }
-  b.end();
-  return b.take();
-}
 
 std::vector<Named> SeedPictures() {
   using host::PicBuilder;
@@ -115,8 +66,10 @@ std::vector<Named> SeedPictures() {
   across.padTo(4094).line(10, 20).padTo(8190).text(0, "edge");
   across.padTo(12285).polygon(Points(r, 20), true).end();
   out.emplace_back("block-edges", across.take());
-  out.emplace_back("random-small", RandomPicture(1, 600));
-  out.emplace_back("random-blocks", RandomPicture(2, 9000));
+  out.emplace_back("random-small",
+                   test::RandomPicture(test::Mix::Every, 600, 1));
+  out.emplace_back("random-blocks",
+                   test::RandomPicture(test::Mix::Every, 9000, 2));
   return out;
 }
 

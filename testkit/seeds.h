@@ -19,9 +19,4 @@ std::vector<Named> SeedPictures();
 // The control bytes put in front of every picture in the corpus.
 std::vector<Named> SeedControls();
 
-// A picture of about `size` bytes (at least), drawn from `seed`: moves,
-// lines, text sizes, colours, skipped bytes, texts and polygons (some with
-// more than 128 points), then an end opcode.
-std::vector<uint8_t> RandomPicture(uint32_t seed, size_t size);
-
 } // namespace rorar::fuzz

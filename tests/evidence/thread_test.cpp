@@ -11,7 +11,7 @@
 
 #include "linked.h"
 #include "memfile.h"
-#include "seeds.h"
+#include "random_picture.h"
 #include "session.h"
 
 using namespace rorar;
@@ -26,7 +26,8 @@ constexpr int kThreads = 16;
 class Decoding {
 public:
   explicit Decoding(uint32_t seed)
-      : random_(seed), file_(fuzz::RandomPicture(seed, 3000 + seed * 97)),
+      : random_(seed),
+        file_(test::RandomPicture(test::Mix::Every, 3000 + seed * 97, seed)),
         session_(test::Api(), file_.file(), rec_) {
     rec_.pauseAfter = [this](uint64_t) {
       return static_cast<int32_t>(next() % 3 == 0);

@@ -15,6 +15,7 @@
 #include "memfile.h"
 #include "picbuild.h"
 #include "plain_decoder.h"
+#include "random_picture.h"
 #include "recorder.h"
 #include "session.h"
 
@@ -162,37 +163,7 @@ std::string SomeText(std::mt19937_64 &rng, size_t length) {
 
 // A well-formed picture of about `size` bytes, every opcode in it.
 std::vector<uint8_t> Composed(uint64_t seed, size_t size) {
-  std::mt19937_64 rng(seed);
-  host::PicBuilder b;
-  while (b.size() < size) {
-    switch (rng() % 9) {
-    case 0:
-      b.move(int(rng() % 65536), int(rng() % 65536));
-      break;
-    case 1:
-    case 2:
-      b.line(int(rng() % 65536), int(rng() % 65536));
-      break;
-    case 3:
-      b.textSize(rng() % 4 == 0 ? 0 : int(rng() % 65536), int(rng() % 65536));
-      break;
-    case 4:
-      b.skip(static_cast<uint8_t>(rng()));
-      b.color(int(rng() % 16));
-      break;
-    case 5:
-    case 6: {
-      size_t length = rng() % 8 == 0 ? rng() % 1200 : rng() % 40;
-      b.text(static_cast<uint8_t>(rng()), SomeText(rng, length));
-      break;
-    }
-    default: {
-      int count = rng() % 4 == 0 ? int(rng() % 256) + 1 : int(rng() % 8) + 1;
-      b.polygon(SomePoints(rng, count), rng() % 2 == 0);
-    }
-    }
-  }
-  return b.end().take();
+  return test::RandomPicture(test::Mix::Every, size, seed);
 }
 
 // Random bytes, weighted towards the opcodes so that the pictures go on.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "random_picture.h"
 #include "seeds.h"
 
 namespace {
@@ -37,9 +38,9 @@ int main(int argc, char **argv) {
     return 0;
   }
   if (what == "random" && argc == 5) {
-    std::vector<uint8_t> picture =
-        RandomPicture(static_cast<uint32_t>(std::strtoul(argv[2], nullptr, 10)),
-                      std::strtoul(argv[3], nullptr, 10));
+    std::vector<uint8_t> picture = rorar::test::RandomPicture(
+        rorar::test::Mix::Every, std::strtoul(argv[3], nullptr, 10),
+        std::strtoull(argv[2], nullptr, 10));
     return Write(argv[4], picture) ? 0 : 3;
   }
   std::fprintf(stderr, "usage: %s seeds OUTDIR | random SEED SIZE OUT\n",

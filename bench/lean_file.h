@@ -1,5 +1,5 @@
-// pictures.h - the generated PIC files that the benchmarks decode, and a
-// lean memory BlockFile to serve them.
+// lean_file.h - a lean memory BlockFile that serves the benchmarks'
+// pictures.
 #pragma once
 
 #include <cstddef>
@@ -10,15 +10,6 @@
 #include "vwfile.h"
 
 namespace rorar::bench {
-
-enum class Picture { Lines, Polygons, Texts, Chart };
-
-const char *PictureName(Picture picture);
-
-// A picture of about `bytes` bytes (at least a few KiB), the same for the
-// same arguments: a 17-byte header, opcodes, and an end opcode.
-std::vector<uint8_t> MakePicture(Picture picture, size_t bytes,
-                                 uint64_t seed = 1);
 
 // A memory BlockFile that only counts its reads and seeks: no log, no
 // faults, so that it costs as little as the host can.

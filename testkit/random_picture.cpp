@@ -1,13 +1,14 @@
-#include "pictures.h"
+#include "random_picture.h"
 
-#include <algorithm>
-#include <cstring>
+#include <string>
 #include <utility>
 
 #include "picbuild.h"
 
-namespace rorar::bench {
+namespace rorar::test {
 namespace {
+
+using host::PicBuilder;
 
 // splitmix64: small, fast and the same everywhere.
 class Rng {
@@ -46,7 +47,7 @@ int X(Rng &rng) { return rng.below(3200); }
 int Y(Rng &rng) { return rng.below(2311); }
 
 // Mostly lines, with the moves, colours and skips of a line drawing.
-void AddLines(host::PicBuilder &b, Rng &rng) {
+void AddLines(PicBuilder &b, Rng &rng) {
   int r = rng.below(100);
   if (r < 85) {
     b.line(X(rng), Y(rng));
@@ -68,7 +69,7 @@ Points RandomPoints(Rng &rng, int count) {
 }
 
 // Polygons of 1 to 256 points, filled and outlined.
-void AddPolygons(host::PicBuilder &b, Rng &rng) {
+void AddPolygons(PicBuilder &b, Rng &rng) {
   if (rng.percent(10)) {
     b.color(rng.below(16));
   }
@@ -77,7 +78,7 @@ void AddPolygons(host::PicBuilder &b, Rng &rng) {
 
 // Texts of every alignment and angle, mostly short, some long, a few longer
 // than the text record holds.
-void AddTexts(host::PicBuilder &b, Rng &rng) {
+void AddTexts(PicBuilder &b, Rng &rng) {
   int r = rng.below(100);
   if (r < 8) {
     b.move(X(rng), Y(rng));
@@ -93,7 +94,7 @@ void AddTexts(host::PicBuilder &b, Rng &rng) {
 
 // A page of bar charts: axes and grid lines, bars, labels and a legend, a
 // colour per series.
-void AddChart(host::PicBuilder &b, Rng &rng) {
+void AddChart(PicBuilder &b, Rng &rng) {
   int left = rng.between(100, 400), bottom = rng.between(100, 400);
   int right = left + rng.between(1500, 2700),
       top = bottom + rng.between(1200, 1800);
@@ -135,89 +136,103 @@ void AddChart(host::PicBuilder &b, Rng &rng) {
   }
 }
 
+std::string AnyText(Rng &rng, int length) {
+  std::string s(static_cast<size_t>(length), ' ');
+  for (char &c : s) {
+    c = static_cast<char>(rng.between(1, 255));
+  }
+  return s;
+}
+
+int Word(Rng &rng) { return rng.below(65536); }
+
+// Every opcode with its operands over their whole range: moves and lines,
+// text sizes (0 among them), colours, skipped bytes and runs of the skip
+// opcode, texts of any mode and characters (a few longer than the text
+// record holds), polygons filled and outlined (a few of more than 128
+// points).
+void AddEvery(PicBuilder &b, Rng &rng) {
+  switch (rng.below(10)) {
+  case 0:
+    b.move(Word(rng), Word(rng));
+    break;
+  case 1:
+  case 2:
+    b.line(Word(rng), Word(rng));
+    break;
+  case 3:
+    b.textSize(rng.percent(25) ? 0 : Word(rng), Word(rng));
+    break;
+  case 4:
+    b.color(rng.below(16));
+    break;
+  case 5:
+    b.skip(static_cast<uint8_t>(rng.below(256)));
+    break;
+  case 6:
+  case 7: {
+    int length = rng.percent(12) ? rng.below(1200) : rng.below(40);
+    b.text(static_cast<uint8_t>(rng.below(256)), AnyText(rng, length));
+    break;
+  }
+  case 8: {
+    int count = rng.percent(25) ? rng.between(1, 256) : rng.between(1, 8);
+    Points points(static_cast<size_t>(count));
+    for (auto &p : points) {
+      p = {Word(rng), Word(rng)};
+    }
+    b.polygon(points, rng.percent(50));
+    break;
+  }
+  default:
+    for (int i = rng.below(30); i > 0; i--) {
+      b.skip(0xA7);
+    }
+    break;
+  }
+}
+
 } // namespace
 
-const char *PictureName(Picture picture) {
-  switch (picture) {
-  case Picture::Lines:
+const char *MixName(Mix mix) {
+  switch (mix) {
+  case Mix::Lines:
     return "lines";
-  case Picture::Polygons:
+  case Mix::Polygons:
     return "polygons";
-  case Picture::Texts:
+  case Mix::Texts:
     return "texts";
-  case Picture::Chart:
+  case Mix::Chart:
     return "chart";
+  case Mix::Every:
+    return "every";
   }
   return "?";
 }
 
-std::vector<uint8_t> MakePicture(Picture picture, size_t bytes, uint64_t seed) {
-  Rng rng(seed * 4 + static_cast<uint64_t>(picture));
-  host::PicBuilder b;
+std::vector<uint8_t> RandomPicture(Mix mix, size_t bytes, uint64_t seed) {
+  Rng rng(seed * 4 + static_cast<uint64_t>(mix));
+  PicBuilder b;
   while (b.size() + 1 < bytes) {
-    switch (picture) {
-    case Picture::Lines:
+    switch (mix) {
+    case Mix::Lines:
       AddLines(b, rng);
       break;
-    case Picture::Polygons:
+    case Mix::Polygons:
       AddPolygons(b, rng);
       break;
-    case Picture::Texts:
+    case Mix::Texts:
       AddTexts(b, rng);
       break;
-    case Picture::Chart:
+    case Mix::Chart:
       AddChart(b, rng);
+      break;
+    case Mix::Every:
+      AddEvery(b, rng);
       break;
     }
   }
   return b.end().take();
 }
 
-namespace {
-
-LeanFile *Self(BlockFile *file) { return reinterpret_cast<LeanFile *>(file); }
-
-int32_t LeanClose(BlockFile *) { return 0; }
-
-int32_t LeanRead(BlockFile *file, void *dst, uint32_t wanted,
-                 uint32_t *delivered) {
-  LeanFile *f = Self(file);
-  f->reads++;
-  int64_t left = std::max<int64_t>(0, f->size - f->position);
-  uint32_t n = static_cast<uint32_t>(std::min<int64_t>(left, wanted));
-  if (n > 0) {
-    std::memcpy(dst, f->data + f->position, n);
-  }
-  f->position += n;
-  *delivered = n;
-  return 0;
-}
-
-int32_t LeanSeek(BlockFile *file, uint32_t origin, int32_t offset) {
-  LeanFile *f = Self(file);
-  f->seeks++;
-  int64_t base = origin == VwSeekEnd   ? f->size
-                 : origin == VwSeekCur ? f->position
-                                       : 0;
-  if (base + offset < 0) {
-    return -1;
-  }
-  f->position = base + offset;
-  return 0;
-}
-
-int32_t LeanTell(BlockFile *file, int32_t *position) {
-  *position = static_cast<int32_t>(Self(file)->position);
-  return 0;
-}
-
-int32_t LeanOpen(BlockFile **, int32_t, const void *, int32_t) { return -1; }
-
-} // namespace
-
-LeanFile::LeanFile(const std::vector<uint8_t> &bytes)
-    : base{&LeanClose, &LeanRead, nullptr,  &LeanSeek,
-           &LeanTell,  nullptr,   &LeanOpen},
-      data(bytes.data()), size(static_cast<int64_t>(bytes.size())) {}
-
-} // namespace rorar::bench
+} // namespace rorar::test
