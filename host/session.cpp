@@ -40,15 +40,20 @@ bool Session::readOnce() {
   return recorder_.endBreaks != before;
 }
 
-SaveArea Session::checkpoint() {
-  SaveArea save{};
+void Session::close() {
+  api_.streamClose(handle_, proc_);
+  open_ = false;
+}
+
+PicSave Session::checkpoint() {
+  PicSave save{};
   api_.streamTell(handle_, proc_);
-  api_.getData(save.data(), proc_);
+  api_.getData(&save, proc_);
   return save;
 }
 
-void Session::restore(const SaveArea &save) {
-  api_.setData(save.data(), proc_);
+void Session::restore(const PicSave &save) {
+  api_.setData(&save, proc_);
   api_.streamSeek(handle_, proc_);
 }
 

@@ -3,15 +3,12 @@
 // checkpoints), close, unbind, free.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "filter_api.h"
 #include "recorder.h"
 
 namespace rorar::host {
-
-using SaveArea = std::array<uint8_t, sizeof(PicSave)>;
 
 class Session {
 public:
@@ -33,10 +30,12 @@ public:
   void section();
   // One VwStreamRead call. True when the picture ended in it.
   bool readOnce();
-  // VwStreamTell then VwGetData.
-  SaveArea checkpoint();
+  // VwStreamClose; harmless when repeated or when nothing is open.
+  void close();
+  // VwStreamTell then VwGetData: the save record.
+  PicSave checkpoint();
   // VwSetData then VwStreamSeek.
-  void restore(const SaveArea &save);
+  void restore(const PicSave &save);
 
   // Reads until the picture has ended, calling VwStreamRead again after
   // every pause; with `restoreAtPause` a checkpoint is taken at every pause

@@ -44,10 +44,7 @@ Reading ReadPicture(const FilterApi &api, BlockFile *file,
     }
     // VwStreamTell stores the live position in the save record: one past
     // the byte that ended the picture.
-    SaveArea end = session.checkpoint();
-    PicSave save;
-    __builtin_memcpy(&save, end.data(), sizeof save);
-    reading.endPosition = save.position;
+    reading.endPosition = session.checkpoint().position;
   }
   reading.calls = std::move(recorder.calls);
   return reading;

@@ -18,7 +18,7 @@
 namespace rorar::host {
 
 struct Checkpoint {
-  SaveArea save{};
+  PicSave save{};
   size_t calls = 0;     // calls recorded when it was taken
   uint64_t objects = 0; // drawing objects sent before it
 };

@@ -289,7 +289,7 @@ DriveResult Drive(const std::vector<uint8_t> &file, const DriveConfig &config) {
     // Every read call either ends the picture or draws at least one object,
     // and no object takes less than a byte of the file.
     uint64_t limit = (file.size() + 4) * (config.rewinds + 2u);
-    std::vector<host::SaveArea> saved;
+    std::vector<PicSave> saved;
     uint32_t rewinds = config.rewinds;
     uint64_t pauses = 0;
     bool ended = false;
@@ -310,9 +310,8 @@ DriveResult Drive(const std::vector<uint8_t> &file, const DriveConfig &config) {
       }
       pauses++;
       if (config.tamper != 0 && pauses == 1) {
-        host::SaveArea save = s.checkpoint();
-        int32_t position = TamperedPosition(config.tamper, file.size());
-        std::memcpy(save.data(), &position, sizeof position);
+        PicSave save = s.checkpoint();
+        save.position = TamperedPosition(config.tamper, file.size());
         s.restore(save);
       } else if (config.policy == Policy::RestoreHere) {
         s.restore(s.checkpoint());

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "drawing.h"
+#include "instance.h"
 #include "linked.h"
 #include "memfile.h"
 #include "picbuild.h"

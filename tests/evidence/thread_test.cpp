@@ -68,7 +68,7 @@ private:
   host::MemFile file_;
   host::Recorder rec_;
   host::Session session_;
-  std::vector<host::SaveArea> saved_;
+  std::vector<PicSave> saved_;
   int rewinds_ = 0;
   uint64_t calls_ = 0;
   bool ok_ = false;

@@ -18,19 +18,6 @@ SoRtn Fake(int id) {
 }
 const SoRtn kDummy = reinterpret_cast<SoRtn>(&SODummy);
 
-// An instance bound to an empty file; released at the end of the scope.
-struct Bound {
-  host::MemFile file{Bytes{}};
-  VwProc *proc = Api().allocProc();
-  CharFile *handle = nullptr;
-  Bound() { Api().localUp(file.file(), &handle, proc); }
-  ~Bound() {
-    BlockFile *back = nullptr;
-    Api().localDown(handle, &back, proc);
-    Api().freeProc(proc);
-  }
-};
-
 TEST(AllocProc, GivesOneClearedBlock) {
   AllocWatch watch;
   VwProc *proc = Api().allocProc();
@@ -112,9 +99,9 @@ TEST(LocalDown, NullHandleTouchesNothing) {
 }
 
 TEST(SetSoRtn, TableHoldsIdsInDeclaredOrder) {
-  Bound b;
+  Instance b;
   for (int id = 1; id <= 65; id++) {
-    Api().setSoRtn(static_cast<int16_t>(id), Fake(id), b.proc);
+    Api().setSoRtn(static_cast<int16_t>(id), Fake(id), b.proc());
   }
   // IDs 1 to 13, then 15, 16, 14, then 17 to 65.
   std::vector<int> order;
@@ -127,36 +114,36 @@ TEST(SetSoRtn, TableHoldsIdsInDeclaredOrder) {
   }
   ASSERT_EQ(order.size(), 65u);
   for (size_t i = 0; i < order.size(); i++) {
-    EXPECT_EQ(b.proc->rtns[i], Fake(order[i])) << "position " << i;
+    EXPECT_EQ(b.proc()->rtns[i], Fake(order[i])) << "position " << i;
   }
 }
 
 TEST(SetSoRtn, ChangesOnlyItsOwnIdAndIgnoresOthers) {
-  Bound b;
+  Instance b;
   for (int id : {13, 15, 16}) {
-    Api().setSoRtn(static_cast<int16_t>(id), Fake(id), b.proc);
+    Api().setSoRtn(static_cast<int16_t>(id), Fake(id), b.proc());
   }
   SoRtn before[65];
-  std::memcpy(before, b.proc->rtns, sizeof before);
+  std::memcpy(before, b.proc()->rtns, sizeof before);
 
-  Api().setSoRtn(14, Fake(14), b.proc);
+  Api().setSoRtn(14, Fake(14), b.proc());
   for (int id = 1; id <= 65; id++) {
-    EXPECT_EQ(SoGet(b.proc, id), id == 14 ? Fake(14) : before[SoSlot(id)])
+    EXPECT_EQ(SoGet(b.proc(), id), id == 14 ? Fake(14) : before[SoSlot(id)])
         << "id " << id;
   }
 
   // Nothing in the whole block changes for an ID outside 1 to 65.
   std::vector<uint8_t> block(sizeof(VwProc));
-  std::memcpy(block.data(), b.proc, block.size());
+  std::memcpy(block.data(), b.proc(), block.size());
   for (int id : {0, -1, 66, 32767, -32768}) {
-    Api().setSoRtn(static_cast<int16_t>(id), Fake(1), b.proc);
-    Api().setSoRtn(static_cast<int16_t>(id), nullptr, b.proc);
+    Api().setSoRtn(static_cast<int16_t>(id), Fake(1), b.proc());
+    Api().setSoRtn(static_cast<int16_t>(id), nullptr, b.proc());
   }
-  EXPECT_EQ(std::memcmp(block.data(), b.proc, block.size()), 0);
+  EXPECT_EQ(std::memcmp(block.data(), b.proc(), block.size()), 0);
 
-  Api().setSoRtn(15, nullptr, b.proc);
-  EXPECT_EQ(SoGet(b.proc, 15), kDummy);
-  EXPECT_EQ(SoGet(b.proc, 13), Fake(13));
+  Api().setSoRtn(15, nullptr, b.proc());
+  EXPECT_EQ(SoGet(b.proc(), 15), kDummy);
+  EXPECT_EQ(SoGet(b.proc(), 13), Fake(13));
 }
 
 TEST(SetUser, ValuesKeptThroughLocalUp) {
@@ -231,31 +218,24 @@ TEST(SoDummy, UnregisteredRoutinesDoNothing) {
 }
 
 TEST(SaveRecord, SetThenGetGivesTheSameBytesAndLeavesThePosition) {
-  host::MemFile file(Checked(host::PicBuilder().line(1, 2).take()));
-  host::Recorder rec;
-  host::Session s(Api(), file.file(), rec);
-  ASSERT_EQ(s.open(), 0);
-  s.section();
-  file.clearLog();
+  Instance t(Checked(host::PicBuilder().line(1, 2).take()));
+  ASSERT_EQ(t.start(), 0);
   const uint8_t in[12] = {0xFF, 0xFF, 0xFF, 0xFF, 0x80, 0x01,
                           0x7F, 0xFE, 0x00, 0x00, 0xAB, 0xCD};
-  Api().setData(in, s.proc());
+  Api().setData(in, t.proc());
   uint8_t out[12] = {};
-  Api().getData(out, s.proc());
+  Api().getData(out, t.proc());
   EXPECT_EQ(std::memcmp(in, out, 12), 0);
   // The position moves only with VwStreamSeek.
-  EXPECT_EQ(PicTell(s.handle(), &s.proc()->pic), 17);
-  EXPECT_TRUE(file.log.empty());
+  EXPECT_EQ(PicTell(t.handle(), &t.proc()->pic), 17);
+  EXPECT_TRUE(t.file.log.empty());
 }
 
 TEST(SaveRecord, FreshSectionBytesInNativeOrder) {
-  host::MemFile file(Checked(host::PicBuilder().line(1, 2).take()));
-  host::Recorder rec;
-  host::Session s(Api(), file.file(), rec);
-  ASSERT_EQ(s.open(), 0);
-  s.section();
+  Instance t(Checked(host::PicBuilder().line(1, 2).take()));
+  ASSERT_EQ(t.start(), 0);
   std::array<uint8_t, 12> save{};
-  Api().getData(save.data(), s.proc());
+  Api().getData(save.data(), t.proc());
 #if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
   const std::array<uint8_t, 12> expected = {0, 0, 0, 0,    0, 0,
                                             0, 0, 0, 0x78, 0, 0xF0};

@@ -64,25 +64,21 @@ TEST(StreamRead, EndOfThePicture) {
           Draw(Bytes(pic.begin(), pic.end() - 5)).calls,
           Seq({Preamble(),
                {Obj(SO_OBJ_LINE, Line(0, 0, 1, 1)), Break(10), Break(2)}}));
-      host::MemFile file(Checked(pic));
-      host::Recorder rec;
-      rec.endAnswer = answer;
-      host::Session s(Api(), file.file(), rec);
-      ASSERT_EQ(s.open(), 0);
-      s.section();
-      rec.clear();
-      EXPECT_EQ(Api().streamRead(s.handle(), s.proc()), 0);
-      EXPECT_EQ(rec.calls, Seq({Preamble(),
-                                {Obj(SO_OBJ_LINE, Line(0, 0, 1, 1)), Break(10),
-                                 Break(2)}}));
-      rec.clear();
-      EXPECT_EQ(Api().streamRead(s.handle(), s.proc()), 0);
-      EXPECT_EQ(rec.calls, Seq({Preamble(),
-                                {Obj(SO_OBJ_LINE, Line(1, 1, 2, 2)), Break(10),
-                                 Break(2)}}));
-      rec.clear();
-      EXPECT_EQ(Api().streamRead(s.handle(), s.proc()), 0);
-      EXPECT_EQ(rec.calls, Seq({Preamble(), {Break(2)}}));
+      Instance t(Checked(pic));
+      t.rec.endAnswer = answer;
+      ASSERT_EQ(t.start(), 0);
+      EXPECT_EQ(Api().streamRead(t.s.handle(), t.s.proc()), 0);
+      EXPECT_EQ(t.rec.calls, Seq({Preamble(),
+                                  {Obj(SO_OBJ_LINE, Line(0, 0, 1, 1)),
+                                   Break(10), Break(2)}}));
+      t.rec.clear();
+      EXPECT_EQ(Api().streamRead(t.s.handle(), t.s.proc()), 0);
+      EXPECT_EQ(t.rec.calls, Seq({Preamble(),
+                                  {Obj(SO_OBJ_LINE, Line(1, 1, 2, 2)),
+                                   Break(10), Break(2)}}));
+      t.rec.clear();
+      EXPECT_EQ(Api().streamRead(t.s.handle(), t.s.proc()), 0);
+      EXPECT_EQ(t.rec.calls, Seq({Preamble(), {Break(2)}}));
     }
   }
 }
@@ -94,36 +90,28 @@ TEST(StreamRead, NonDrawingOpcodesAreReadInOneGo) {
     pic.move(i, i).textSize(i, i).skip(0xA2).color(i);
   }
   pic.line(1, 2);
-  host::MemFile file(Checked(pic.take()));
-  host::Recorder rec;
-  rec.pauseAfter = [](uint64_t) { return 1; };
-  host::Session s(Api(), file.file(), rec);
-  ASSERT_EQ(s.open(), 0);
-  s.section();
-  rec.clear();
-  s.readOnce();
-  ASSERT_GE(rec.calls.size(), 2u);
-  EXPECT_EQ(rec.objects, 1u);
-  EXPECT_EQ(rec.calls[rec.calls.size() - 2],
+  Instance t(Checked(pic.take()));
+  t.rec.pauseAfter = [](uint64_t) { return 1; };
+  ASSERT_EQ(t.start(), 0);
+  t.s.readOnce();
+  ASSERT_GE(t.rec.calls.size(), 2u);
+  EXPECT_EQ(t.rec.objects, 1u);
+  EXPECT_EQ(t.rec.calls[t.rec.calls.size() - 2],
             Obj(SO_OBJ_LINE, Line(299, 299, 1, 2)));
-  EXPECT_EQ(rec.calls.back(), Break(10));
+  EXPECT_EQ(t.rec.calls.back(), Break(10));
 }
 
 // Every read call begins with the pen, font and brush that the instance
 // holds, and goes on after the object at which it stopped.
 TEST(StreamRead, PreambleOfEveryCallCarriesTheRecordsInForce) {
-  host::MemFile file(
+  Instance t(
       Checked(host::PicBuilder().color(2).text(0x10, "x").line(1, 1).take()));
-  host::Recorder rec;
-  rec.pauseAfter = [](uint64_t) { return 1; };
-  host::Session s(Api(), file.file(), rec);
-  ASSERT_EQ(s.open(), 0);
-  s.section();
-  rec.clear();
-  EXPECT_EQ(s.readToEnd(), 3u);
+  t.rec.pauseAfter = [](uint64_t) { return 1; };
+  ASSERT_EQ(t.start(), 0);
+  EXPECT_EQ(t.s.readToEnd(), 3u);
   const FontRecord font = Font(240, 2700);
   const auto later = Preamble(Pen(0x00AA00), font, Brush(0x00AA00));
-  EXPECT_EQ(rec.calls,
+  EXPECT_EQ(t.rec.calls,
             Seq({Preamble(),
                  Colour(0x00AA00),
                  {Attr(SO_ATTR_FONT, font), Text(0, 0, 14, "x"), Break(10)},
@@ -150,37 +138,33 @@ TEST(StreamRead, EveryBreakAnswerPattern) {
   const int32_t answers[] = {1, -1, 2, INT32_MIN, INT32_MAX};
   for (uint32_t mask = 0; mask < 32; mask++) {
     SCOPED_TRACE(mask);
-    host::MemFile file(pic);
-    host::Recorder rec;
-    rec.pauseAfter = [&](uint64_t n) {
+    Instance t(pic);
+    t.rec.pauseAfter = [&](uint64_t n) {
       return (mask >> (n - 1) & 1) != 0 ? answers[n - 1] : 0;
     };
-    host::Session s(Api(), file.file(), rec);
-    ASSERT_EQ(s.open(), 0);
-    s.section();
-    rec.clear();
+    ASSERT_EQ(t.start(), 0);
     int reads = 0;
-    while (!rec.ended && reads < 10) {
-      const size_t from = rec.calls.size();
-      EXPECT_EQ(Api().streamRead(s.handle(), s.proc()), 0);
+    while (!t.rec.ended && reads < 10) {
+      const size_t from = t.rec.calls.size();
+      EXPECT_EQ(Api().streamRead(t.s.handle(), t.s.proc()), 0);
       reads++;
       // The call: the preamble, then up to a pause or the end.
-      ASSERT_GE(rec.calls.size(), from + 5);
-      EXPECT_EQ(rec.calls[from].code, SO_ATTR_BKMODE);
-      EXPECT_EQ(rec.calls[from + 1].code, SO_ATTR_PEN);
-      EXPECT_EQ(rec.calls[from + 2].code, SO_ATTR_FONT);
-      EXPECT_EQ(rec.calls[from + 3].code, SO_ATTR_BRUSH);
-      for (size_t i = from; i + 1 < rec.calls.size(); i++) {
-        const Call &c = rec.calls[i];
+      ASSERT_GE(t.rec.calls.size(), from + 5);
+      EXPECT_EQ(t.rec.calls[from].code, SO_ATTR_BKMODE);
+      EXPECT_EQ(t.rec.calls[from + 1].code, SO_ATTR_PEN);
+      EXPECT_EQ(t.rec.calls[from + 2].code, SO_ATTR_FONT);
+      EXPECT_EQ(t.rec.calls[from + 3].code, SO_ATTR_BRUSH);
+      for (size_t i = from; i + 1 < t.rec.calls.size(); i++) {
+        const Call &c = t.rec.calls[i];
         EXPECT_FALSE(c.routine == SO_BREAK && (c.code == 2 || c.answer != 0))
             << "call " << i << " does not end the read call";
       }
-      const Call &last = rec.calls.back();
+      const Call &last = t.rec.calls.back();
       EXPECT_EQ(last.routine, SO_BREAK);
       EXPECT_TRUE(last.code == 2 || last.answer != 0);
     }
     EXPECT_EQ(reads, __builtin_popcount(mask) + 1);
-    EXPECT_TRUE(host::DrawingOf(rec.calls) == once.drawing);
+    EXPECT_TRUE(host::DrawingOf(t.rec.calls) == once.drawing);
   }
 }
 

@@ -45,17 +45,8 @@ public:
   void open() { ASSERT_EQ(session_.open(), VW_OK); }
   void section() { session_.section(); }
   bool readOnce() { return session_.readOnce(); }
-  PicSave checkpoint() {
-    host::SaveArea area = session_.checkpoint();
-    PicSave save;
-    std::memcpy(&save, area.data(), sizeof save);
-    return save;
-  }
-  void restore(const PicSave &save) {
-    host::SaveArea area;
-    std::memcpy(area.data(), &save, sizeof save);
-    session_.restore(area);
-  }
+  PicSave checkpoint() { return session_.checkpoint(); }
+  void restore(const PicSave &save) { session_.restore(save); }
   const std::vector<Call> &calls() const { return recorder_.calls; }
   std::vector<Op> ops() const {
     std::vector<Op> out;

@@ -12,38 +12,6 @@
 namespace rorar::test {
 namespace {
 
-// An open stream after its section start, with the recorder cleared.
-struct Stream {
-  host::MemFile file;
-  host::Recorder rec;
-  host::Session s;
-  explicit Stream(Bytes pic)
-      : file(Checked(std::move(pic))), s(Api(), file.file(), rec) {
-    EXPECT_EQ(s.open(), 0);
-    s.section();
-    rec.clear();
-    file.clearLog();
-  }
-  int32_t tell() {
-    host::SaveArea save = s.checkpoint();
-    int32_t position = 0;
-    std::memcpy(&position, save.data(), sizeof position);
-    return position;
-  }
-  // Restores the current point and size of now, at `position`.
-  void seekTo(int32_t position) {
-    host::SaveArea save{};
-    Api().getData(save.data(), s.proc());
-    std::memcpy(save.data(), &position, sizeof position);
-    s.restore(save);
-  }
-  std::vector<host::DrawnObject> drawRest() {
-    rec.clear();
-    s.readToEnd();
-    return host::DrawingOf(rec.calls);
-  }
-};
-
 TEST(BlockReader, FileOf4096Bytes) {
   Bytes pic = host::PicBuilder().line(1, 2).padTo(4096).take();
   ASSERT_EQ(pic.size(), 4096u);
@@ -58,8 +26,9 @@ TEST(BlockReader, FileOf4096Bytes) {
 // Reaching the end of a file whose length is a multiple of 4096 leaves no
 // byte in the buffer; a checkpoint is still restored from there.
 TEST(BlockReader, RestoreAfterTheEndOfA4096ByteFile) {
-  Stream t(host::PicBuilder().line(1, 2).padTo(4096).take());
-  host::SaveArea start = t.s.checkpoint();
+  Instance t(Checked(host::PicBuilder().line(1, 2).padTo(4096).take()));
+  EXPECT_EQ(t.start(), 0);
+  PicSave start = t.s.checkpoint();
   auto first = t.drawRest();
   ASSERT_EQ(first.size(), 1u);
   // A saved position past the end fails quietly, and the end stays.
@@ -80,7 +49,8 @@ TEST(BlockReader, FileOf5000Bytes) {
   // The second block holds 904 bytes; after them nothing is read again.
   EXPECT_EQ(Ops(p.fileLog),
             "seek(0,0) read(4096)=4096 seek(0,4096) read(4096)=904");
-  Stream t(pic);
+  Instance t(Checked(pic));
+  EXPECT_EQ(t.start(), 0);
   t.drawRest();
   t.file.clearLog();
   for (int i = 0; i < 3; i++) {
@@ -159,12 +129,13 @@ TEST(BlockReader, CheckpointRestoredAfterReadingOn) {
   ASSERT_EQ(Draw(pic).drawing.size(), 7u); // the polygon is three objects
   for (size_t k = 1; k <= 5; k++) {
     SCOPED_TRACE(k);
-    Stream t(pic);
+    Instance t(Checked(pic));
+    EXPECT_EQ(t.start(), 0);
     t.rec.pauseAfter = [](uint64_t) { return 1; };
     for (size_t i = 0; i < k; i++) {
       t.s.readOnce();
     }
-    host::SaveArea cp = t.s.checkpoint();
+    PicSave cp = t.s.checkpoint();
     t.rec.pauseAfter = nullptr;
     auto rest = t.drawRest();
     EXPECT_EQ(rest.empty(), k == 5);
@@ -174,7 +145,9 @@ TEST(BlockReader, CheckpointRestoredAfterReadingOn) {
 }
 
 TEST(BlockReader, SeekInsideTheBufferReadsNothing) {
-  Stream t(host::PicBuilder().padTo(1000).line(5, 6).padTo(5000).take());
+  Instance t(
+      Checked(host::PicBuilder().padTo(1000).line(5, 6).padTo(5000).take()));
+  EXPECT_EQ(t.start(), 0);
   t.seekTo(1000);
   EXPECT_EQ(Ops(t.file.log), "seek(0,4096)");
   EXPECT_EQ(t.tell(), 1000);
@@ -192,7 +165,8 @@ TEST(BlockReader, SeekOutsideTheBufferReadsTheTargetsBlock) {
                   .take();
   {
     SCOPED_TRACE("8191");
-    Stream t(pic);
+    Instance t(Checked(pic));
+    EXPECT_EQ(t.start(), 0);
     t.seekTo(8191);
     EXPECT_EQ(Ops(t.file.log), "seek(0,4096) read(4096)=4096");
     t.rec.clear();
@@ -204,14 +178,16 @@ TEST(BlockReader, SeekOutsideTheBufferReadsTheTargetsBlock) {
   }
   {
     SCOPED_TRACE("the first position past the buffered block");
-    Stream t(pic);
+    Instance t(Checked(pic));
+    EXPECT_EQ(t.start(), 0);
     t.seekTo(4096);
     EXPECT_EQ(Ops(t.file.log), "seek(0,4096) read(4096)=4096");
     EXPECT_EQ(t.tell(), 4096);
   }
   {
     SCOPED_TRACE("8192");
-    Stream t(pic);
+    Instance t(Checked(pic));
+    EXPECT_EQ(t.start(), 0);
     t.seekTo(8192);
     EXPECT_EQ(Ops(t.file.log), "seek(0,8192) read(4096)=809");
     t.rec.clear();
@@ -223,7 +199,8 @@ TEST(BlockReader, SeekOutsideTheBufferReadsTheTargetsBlock) {
 }
 
 TEST(BlockReader, SeekOriginsOfTheReader) {
-  Stream t(host::PicBuilder().padTo(3000).take());
+  Instance t(Checked(host::PicBuilder().padTo(3000).take()));
+  EXPECT_EQ(t.start(), 0);
   PicData *data = &t.s.proc()->pic;
   EXPECT_EQ(PicSeek(t.s.handle(), 0, VwSeekCur, data), 0);
   EXPECT_EQ(PicTell(t.s.handle(), data), 17);
@@ -235,7 +212,8 @@ TEST(BlockReader, SeekOriginsOfTheReader) {
 }
 
 TEST(BlockReader, SeekIntoTheLastBlockBeyondItsData) {
-  Stream t(host::PicBuilder().line(1, 2).padTo(5000).take());
+  Instance t(Checked(host::PicBuilder().line(1, 2).padTo(5000).take()));
+  EXPECT_EQ(t.start(), 0);
   t.seekTo(6000);
   EXPECT_EQ(t.tell(), 6000);
   EXPECT_TRUE(t.drawRest().empty());
@@ -247,8 +225,9 @@ TEST(BlockReader, SeekIntoTheLastBlockBeyondItsData) {
 }
 
 TEST(BlockReader, EndStaysTheEndAfter100000Reads) {
-  Stream t(host::PicBuilder().line(1, 2).padTo(4100).take());
-  host::SaveArea start = t.s.checkpoint();
+  Instance t(Checked(host::PicBuilder().line(1, 2).padTo(4100).take()));
+  EXPECT_EQ(t.start(), 0);
+  PicSave start = t.s.checkpoint();
   auto first = t.drawRest();
   ASSERT_EQ(first.size(), 1u);
   t.rec.recording = false;
@@ -266,7 +245,8 @@ TEST(BlockReader, EndStaysTheEndAfter100000Reads) {
 }
 
 TEST(BlockReader, NegativeSavedPositionIsRefused) {
-  Stream t(host::PicBuilder().line(1, 2).line(3, 4).take());
+  Instance t(Checked(host::PicBuilder().line(1, 2).line(3, 4).take()));
+  EXPECT_EQ(t.start(), 0);
   t.rec.pauseAfter = [](uint64_t) { return 1; };
   t.s.readOnce();
   const int32_t at = t.tell();
@@ -287,10 +267,12 @@ TEST(BlockReader, NegativeSavedPositionIsRefused) {
 // block buffered before were not yet read; the buffer stays, so a checkpoint
 // is still restored.
 TEST(BlockReader, EmptyReloadEndsTheDataAtOnce) {
-  Stream t(host::PicBuilder().line(1, 2).line(3, 4).padTo(6000).take());
+  Instance t(
+      Checked(host::PicBuilder().line(1, 2).line(3, 4).padTo(6000).take()));
+  EXPECT_EQ(t.start(), 0);
   t.rec.pauseAfter = [](uint64_t) { return 1; };
   t.s.readOnce();
-  host::SaveArea cp = t.s.checkpoint();
+  PicSave cp = t.s.checkpoint();
   t.file.readFault.nth = t.file.reads + 1; // delivers 0 and fails
   t.seekTo(5000);
   EXPECT_EQ(Ops(t.file.log), "seek(0,4096) read(4096)=0");

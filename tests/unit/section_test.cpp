@@ -13,24 +13,20 @@ const std::vector<Call> kSectionCalls = {
     MakeCall(SO_VECTORHEADER, 0, BytesOf(Header()), false)};
 
 TEST(StreamSection, TypeThenHeader) {
-  host::MemFile file(Checked(host::PicBuilder().take()));
-  host::Recorder rec;
-  host::Session s(Api(), file.file(), rec);
-  ASSERT_EQ(s.open(), 0);
-  EXPECT_EQ(Api().streamSection(s.handle(), s.proc()), 0);
-  EXPECT_EQ(rec.calls, kSectionCalls);
+  Instance t(Checked(host::PicBuilder().take()));
+  ASSERT_EQ(t.s.open(), 0);
+  EXPECT_EQ(Api().streamSection(t.s.handle(), t.s.proc()), 0);
+  EXPECT_EQ(t.rec.calls, kSectionCalls);
 }
 
 TEST(StreamSection, ResetsPointAndSizeKeepsThePosition) {
-  host::MemFile file(Checked(host::PicBuilder().take()));
-  host::Recorder rec;
-  host::Session s(Api(), file.file(), rec);
-  ASSERT_EQ(s.open(), 0);
+  Instance t(Checked(host::PicBuilder().take()));
+  ASSERT_EQ(t.s.open(), 0);
   const PicSave in = {1234, 5, 6, 7, 8};
-  Api().setData(&in, s.proc());
-  s.section();
+  Api().setData(&in, t.s.proc());
+  t.s.section();
   PicSave out{};
-  Api().getData(&out, s.proc());
+  Api().getData(&out, t.s.proc());
   EXPECT_EQ(out.position, 1234);
   EXPECT_EQ(out.x, 0);
   EXPECT_EQ(out.y, 0);
@@ -41,28 +37,26 @@ TEST(StreamSection, ResetsPointAndSizeKeepsThePosition) {
 // A second section start puts the records back to their defaults; the
 // reading position, and the alignment flags of the last text, stay.
 TEST(StreamSection, SecondStartRestoresTheDefaults) {
-  host::MemFile file(Checked(host::PicBuilder()
-                                 .color(5)
-                                 .textSize(120, 300)
-                                 .move(40, 50)
-                                 .text(0x32, "a") // angle 900, flags 6
-                                 .text(0x09, "b") // flags unchanged
-                                 .line(1, 1)
-                                 .take()));
-  host::Recorder rec;
-  rec.pauseAfter = [](uint64_t) { return 1; };
-  host::Session s(Api(), file.file(), rec);
-  ASSERT_EQ(s.open(), 0);
-  s.section();
-  s.readOnce();
-  rec.clear();
-  s.section();
-  EXPECT_EQ(rec.calls, kSectionCalls);
-  rec.clear();
-  rec.pauseAfter = nullptr;
-  s.readToEnd();
+  Instance t(Checked(host::PicBuilder()
+                         .color(5)
+                         .textSize(120, 300)
+                         .move(40, 50)
+                         .text(0x32, "a") // angle 900, flags 6
+                         .text(0x09, "b") // flags unchanged
+                         .line(1, 1)
+                         .take()));
+  t.rec.pauseAfter = [](uint64_t) { return 1; };
+  ASSERT_EQ(t.s.open(), 0);
+  t.s.section();
+  t.s.readOnce();
+  t.rec.clear();
+  t.s.section();
+  EXPECT_EQ(t.rec.calls, kSectionCalls);
+  t.rec.clear();
+  t.rec.pauseAfter = nullptr;
+  t.s.readToEnd();
   EXPECT_EQ(
-      rec.calls,
+      t.rec.calls,
       Seq({Preamble(),
            {Attr(SO_ATTR_FONT, Font(240, 0)), Text(0, 0, 6, "b"), Break(10),
             Obj(SO_OBJ_LINE, Line(0, 0, 1, 1)), Break(10), Break(2)}}));

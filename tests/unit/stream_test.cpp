@@ -13,80 +13,49 @@
 namespace rorar::test {
 namespace {
 
-// An instance bound to `pic`, with the recorder installed; nothing opened.
-struct Bound {
-  host::MemFile file;
-  host::Recorder rec;
-  VwProc *proc = Api().allocProc();
-  CharFile *handle = nullptr;
-  std::array<uint8_t, sizeof(FilterInfo)> info;
-  explicit Bound(Bytes pic) : file(Checked(std::move(pic))) {
-    Api().localUp(file.file(), &handle, proc);
-    rec.install(proc, Api().setSoRtn, Api().setUser);
-    info.fill(0xEE);
-  }
-  ~Bound() {
-    BlockFile *back = nullptr;
-    Api().localDown(handle, &back, proc);
-    Api().freeProc(proc);
-  }
-  int32_t open(int16_t id) {
-    return Api().streamOpen(handle, id, nullptr,
-                            reinterpret_cast<FilterInfo *>(info.data()), proc);
-  }
-  void close() { Api().streamClose(handle, proc); }
-  int32_t savedPosition() {
-    int32_t position = 0;
-    uint8_t save[12];
-    Api().getData(save, proc);
-    std::memcpy(&position, save, sizeof position);
-    return position;
-  }
-};
-
 TEST(StreamOpen, OtherFileIdsAreRefusedUntouched) {
   for (int16_t id : {1508, -1, 0, 1510}) {
     SCOPED_TRACE(id);
-    Bound b(host::PicBuilder().line(1, 2).take());
-    const PicData before = b.proc->pic;
+    Instance b(Checked(host::PicBuilder().line(1, 2).take()));
+    const PicData before = b.proc()->pic;
     AllocWatch watch;
-    EXPECT_EQ(b.open(id), -1);
+    EXPECT_EQ(b.s.open(id), -1);
     EXPECT_EQ(watch.count(), 0u);
-    for (uint8_t byte : b.info) {
+    for (uint8_t byte : b.info()) {
       ASSERT_EQ(byte, 0xEE);
     }
-    EXPECT_EQ(std::memcmp(&before, &b.proc->pic, sizeof before), 0);
+    EXPECT_EQ(std::memcmp(&before, &b.proc()->pic, sizeof before), 0);
     EXPECT_TRUE(b.file.log.empty());
-    b.close(); // harmless: nothing was opened
+    b.s.close(); // harmless: nothing was opened
   }
 }
 
 TEST(StreamOpen, FillsTheInfoRecordAndReadsTheFirstBlock) {
-  Bound b(host::PicBuilder().line(1, 2).take());
+  Instance b(Checked(host::PicBuilder().line(1, 2).take()));
   AllocWatch watch;
-  ASSERT_EQ(b.open(1509), 0);
+  ASSERT_EQ(b.s.open(1509), 0);
 #if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
   const uint8_t head[4] = {0x00, 0x04, 0x00, 0x01};
 #else
   const uint8_t head[4] = {0x04, 0x00, 0x01, 0x00};
 #endif
-  EXPECT_EQ(std::memcmp(b.info.data(), head, 4), 0);
-  EXPECT_EQ(std::memcmp(b.info.data() + 4, "Lotus PIC", 10), 0);
-  for (size_t i = 14; i < b.info.size(); i++) {
-    EXPECT_EQ(b.info[i], 0xEE) << "byte " << i;
+  EXPECT_EQ(std::memcmp(b.info().data(), head, 4), 0);
+  EXPECT_EQ(std::memcmp(b.info().data() + 4, "Lotus PIC", 10), 0);
+  for (size_t i = 14; i < b.info().size(); i++) {
+    EXPECT_EQ(b.info()[i], 0xEE) << "byte " << i;
   }
   // One zero-filled read buffer of 4106 bytes; the file's 22 bytes in it.
   ASSERT_EQ(watch.count(), 1u);
   EXPECT_EQ(watch.size(0), 4106u);
-  const uint8_t *buffer = b.proc->pic.bufAddr;
+  const uint8_t *buffer = b.proc()->pic.bufAddr;
   EXPECT_EQ(std::memcmp(buffer, b.file.data().data(), 22), 0);
   for (size_t i = 22; i < 4106; i++) {
     ASSERT_EQ(buffer[i], 0) << "byte " << i;
   }
   EXPECT_EQ(Ops(b.file.log), "seek(0,0) read(4096)=22");
-  EXPECT_EQ(Api().streamTell(b.handle, b.proc), 0);
-  EXPECT_EQ(b.savedPosition(), 17);
-  b.close();
+  EXPECT_EQ(Api().streamTell(b.handle(), b.proc()), 0);
+  EXPECT_EQ(b.saved().position, 17);
+  b.s.close();
 }
 
 TEST(StreamOpen, ShortFilesOpenAndDrawNothing) {
@@ -97,78 +66,78 @@ TEST(StreamOpen, ShortFilesOpenAndDrawNothing) {
     Picture p = Draw(pic);
     EXPECT_EQ(p.calls, Seq({Preamble(), {Break(2)}}));
     if (size > 0) {
-      Bound b(pic);
-      ASSERT_EQ(b.open(1509), 0);
-      Api().streamTell(b.handle, b.proc);
-      EXPECT_EQ(b.savedPosition(), 17);
-      b.close();
+      Instance b(Checked(pic));
+      ASSERT_EQ(b.s.open(1509), 0);
+      Api().streamTell(b.handle(), b.proc());
+      EXPECT_EQ(b.saved().position, 17);
+      b.s.close();
     }
   }
 }
 
 TEST(StreamOpen, MemoryExhausted) {
-  Bound b(host::PicBuilder().line(1, 2).take());
+  Instance b(Checked(host::PicBuilder().line(1, 2).take()));
   {
     AllocWatch watch;
     watch.failNth(1);
-    EXPECT_EQ(b.open(1509), -6);
+    EXPECT_EQ(b.s.open(1509), -6);
   }
-  EXPECT_EQ(std::memcmp(b.info.data() + 4, "Lotus PIC", 10), 0);
-  EXPECT_EQ(b.proc->pic.bufHandle, nullptr);
+  EXPECT_EQ(std::memcmp(b.info().data() + 4, "Lotus PIC", 10), 0);
+  EXPECT_EQ(b.proc()->pic.bufHandle, nullptr);
   EXPECT_TRUE(b.file.log.empty());
-  b.close(); // does nothing
+  b.s.close(); // does nothing
   // The instance opens normally afterwards.
-  ASSERT_EQ(b.open(1509), 0);
-  b.close();
+  ASSERT_EQ(b.s.open(1509), 0);
+  b.s.close();
 }
 
 TEST(StreamClose, SecondCloseAndReadsAfterTheCloseAreHarmless) {
-  Bound b(host::PicBuilder().line(1, 2).line(3, 4).take());
+  Instance b(Checked(host::PicBuilder().line(1, 2).line(3, 4).take()));
   b.rec.pauseAfter = [](uint64_t) { return 1; };
-  ASSERT_EQ(b.open(1509), 0);
-  Api().streamSection(b.handle, b.proc);
-  Api().streamRead(b.handle, b.proc);
-  b.close();
-  b.close();
+  ASSERT_EQ(b.s.open(1509), 0);
+  Api().streamSection(b.handle(), b.proc());
+  Api().streamRead(b.handle(), b.proc());
+  b.s.close();
+  b.s.close();
   b.file.clearLog();
   b.rec.clear();
-  EXPECT_EQ(Api().streamRead(b.handle, b.proc), 0);
+  EXPECT_EQ(Api().streamRead(b.handle(), b.proc()), 0);
   EXPECT_EQ(b.rec.calls, Seq({Preamble(), {Break(2)}}));
-  EXPECT_EQ(Api().streamSeek(b.handle, b.proc), 0);
+  EXPECT_EQ(Api().streamSeek(b.handle(), b.proc()), 0);
   EXPECT_TRUE(b.file.log.empty());
-  b.close();
+  b.s.close();
 }
 
 TEST(StreamClose, AfterARefusedOpenOnAReleasedBuffer) {
-  Bound b(host::PicBuilder().line(1, 2).take());
-  ASSERT_EQ(b.open(1509), 0);
-  b.close();
-  EXPECT_EQ(b.open(1508), -1);
-  b.close();
-  b.close();
+  Instance b(Checked(host::PicBuilder().line(1, 2).take()));
+  ASSERT_EQ(b.s.open(1509), 0);
+  b.s.close();
+  EXPECT_EQ(b.s.open(1508), -1);
+  b.s.close();
+  b.s.close();
 }
 
 TEST(StreamSeek, AlwaysZeroAlsoWhenTheSeekFails) {
-  Bound b(host::PicBuilder().line(1, 2).padTo(4096).take());
-  ASSERT_EQ(b.open(1509), 0);
+  Instance b(Checked(host::PicBuilder().line(1, 2).padTo(4096).take()));
+  ASSERT_EQ(b.s.open(1509), 0);
   uint8_t save[12] = {};
-  Api().getData(save, b.proc);
+  Api().getData(save, b.proc());
   const int32_t beyond = 9000;
   std::memcpy(save, &beyond, sizeof beyond);
-  Api().setData(save, b.proc);
-  EXPECT_EQ(Api().streamSeek(b.handle, b.proc), 0);
-  b.close();
+  Api().setData(save, b.proc());
+  EXPECT_EQ(Api().streamSeek(b.handle(), b.proc()), 0);
+  b.s.close();
 }
 
 TEST(StreamTell, ReadingNeverChangesTheSavedPosition) {
-  Bound b(host::PicBuilder().line(1, 2).text(0, "abc").take());
-  ASSERT_EQ(b.open(1509), 0);
-  Api().streamSection(b.handle, b.proc);
-  Api().streamTell(b.handle, b.proc);
-  Api().streamRead(b.handle, b.proc);
+  Instance b(Checked(host::PicBuilder().line(1, 2).text(0, "abc").take()));
+  ASSERT_EQ(b.s.open(1509), 0);
+  Api().streamSection(b.handle(), b.proc());
+  Api().streamTell(b.handle(), b.proc());
+  Api().streamRead(b.handle(), b.proc());
   ASSERT_TRUE(b.rec.ended);
-  EXPECT_EQ(b.savedPosition(), 17);
-  b.close();
+  EXPECT_EQ(b.saved().position, 17);
+  b.s.close();
 }
 
 } // namespace

@@ -196,14 +196,12 @@ TEST(Text, EveryByteValue) {
 TEST(Text, RecordKeepsATerminator) {
   for (const char *last : {"abc", ""}) {
     SCOPED_TRACE(last);
-    host::MemFile file(
+    Instance t(
         Checked(host::PicBuilder().text(0, Chars(600)).text(0, last).take()));
-    host::Recorder rec;
-    host::Session s(Api(), file.file(), rec);
-    ASSERT_EQ(s.open(), 0);
-    s.section();
-    s.readToEnd();
-    const TextRecord &text = s.proc()->pic.text;
+    ASSERT_EQ(t.s.open(), 0);
+    t.s.section();
+    t.s.readToEnd();
+    const TextRecord &text = t.s.proc()->pic.text;
     EXPECT_EQ(text.head.count, std::strlen(last));
     EXPECT_STREQ(text.text, last);
   }
@@ -331,17 +329,14 @@ TEST(Polygon, OutlinedPenSequence) {
   }
   {
     SCOPED_TRACE("pausing after the polygon");
-    host::MemFile file(pic);
-    host::Recorder rec;
-    rec.pauseAfter = [](uint64_t n) { return n == 1 ? 1 : 0; };
-    host::Session s(Api(), file.file(), rec);
-    ASSERT_EQ(s.open(), 0);
-    s.section();
-    rec.clear();
-    EXPECT_EQ(s.readToEnd(), 2u);
-    EXPECT_EQ(rec.calls, Seq({head,
-                              Preamble(Pen(0xFF5555), Font(), Brush(0xFF5555)),
-                              {line, Break(10), Break(2)}}));
+    Instance t(pic);
+    t.rec.pauseAfter = [](uint64_t n) { return n == 1 ? 1 : 0; };
+    ASSERT_EQ(t.start(), 0);
+    EXPECT_EQ(t.s.readToEnd(), 2u);
+    EXPECT_EQ(t.rec.calls,
+              Seq({head,
+                   Preamble(Pen(0xFF5555), Font(), Brush(0xFF5555)),
+                   {line, Break(10), Break(2)}}));
   }
 }
 
