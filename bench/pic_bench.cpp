@@ -73,7 +73,7 @@ void NoHeader(const VectorHeader *, VwUser, VwUser) {}
 void NoRecord(int32_t, int32_t, const void *, VwUser, VwUser) {}
 
 // A call with a record, as the baseline replays it.
-struct Call {
+struct RecordCall {
   int32_t code;
   int32_t size;
 };
@@ -82,7 +82,7 @@ struct Calls {
   uint64_t attributes = 0, objects = 0, breaks = 0;
   uint64_t sectionTypes = 0, headers = 0;
   uint64_t drawn = 0; // break code 10: one for every drawing object
-  std::vector<Call> attributeTable, objectTable;
+  std::vector<RecordCall> attributeTable, objectTable;
   // Which routine each call went to, in order: two bits a call.
   std::vector<uint8_t> order;
   uint64_t ordered = 0;
@@ -209,7 +209,7 @@ const Learned &Learn(Mix picture) {
     reader.close();
     // The baseline picks its records with a mask, not a division: the
     // tables are made whole by repeating the calls that were seen.
-    for (std::vector<Call> *table :
+    for (std::vector<RecordCall> *table :
          {&learned.calls.attributeTable, &learned.calls.objectTable}) {
       if (table->empty()) {
         table->push_back({0, 0});
@@ -290,11 +290,11 @@ void BM_LeastWork(benchmark::State &state, Mix picture, CallOrder order) {
     r.header(reinterpret_cast<const VectorHeader *>(record.data()), 0, 0);
     uint64_t attributes = 0, objects = 0, breaks = 0, call = 0;
     auto attribute = [&] {
-      const Call &c = calls.attributeTable[attributes++ % kTableSize];
+      const RecordCall &c = calls.attributeTable[attributes++ % kTableSize];
       r.attribute(c.code, c.size, record.data(), 0, 0);
     };
     auto object = [&] {
-      const Call &c = calls.objectTable[objects++ % kTableSize];
+      const RecordCall &c = calls.objectTable[objects++ % kTableSize];
       r.object(c.code, c.size, record.data(), 0, 0);
     };
     auto pause = [&] {

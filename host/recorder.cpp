@@ -127,16 +127,27 @@ void Recorder::install(VwProc *proc, VwSetSoRtnFn setSoRtn, VwSetUserFn setUser,
               tag);
 }
 
+const char *RoutineName(int routine) {
+  switch (routine) {
+  case SO_BREAK:
+    return "break";
+  case SO_SECTIONTYPE:
+    return "section";
+  case SO_VECTORHEADER:
+    return "header";
+  case SO_VECTOROBJECT:
+    return "object";
+  case SO_VECTORATTR:
+    return "attribute";
+  default:
+    return "unknown";
+  }
+}
+
 std::string Describe(const Call &call) {
   char head[96];
-  const char *name = call.routine == SO_BREAK          ? "break"
-                     : call.routine == SO_SECTIONTYPE  ? "section"
-                     : call.routine == SO_VECTORHEADER ? "header"
-                     : call.routine == SO_VECTOROBJECT ? "object"
-                     : call.routine == SO_VECTORATTR   ? "attr"
-                                                       : "?";
-  std::snprintf(head, sizeof head, "%s %d size %d%s", name, call.code,
-                call.size, call.null ? " null" : "");
+  std::snprintf(head, sizeof head, "%s %d size %d%s", RoutineName(call.routine),
+                call.code, call.size, call.null ? " null" : "");
   std::string out = head;
   for (size_t i = 0; i < call.bytes.size(); i++) {
     char hex[8];

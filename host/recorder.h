@@ -90,7 +90,13 @@ template <typename T> T Call::as() const {
   return RecordAs<T>(bytes.data(), bytes.size());
 }
 
-// A readable one-line form of a call, for failure messages and golden files.
+// The name of an output routine, by its ID: "break", "section", "header",
+// "object", "attribute", else "unknown". The one-line form and the JSON trace
+// both name routines by it.
+const char *RoutineName(int routine);
+
+// A readable one-line form of a call ("object 1 size 8 [...]"), for failure
+// messages.
 std::string Describe(const Call &call);
 
 } // namespace rorar::host

@@ -38,23 +38,6 @@ private:
   std::string out_ = "{";
 };
 
-const char *RoutineName(int routine) {
-  switch (routine) {
-  case SO_BREAK:
-    return "break";
-  case SO_SECTIONTYPE:
-    return "section";
-  case SO_VECTORHEADER:
-    return "header";
-  case SO_VECTOROBJECT:
-    return "object";
-  case SO_VECTORATTR:
-    return "attribute";
-  default:
-    return "unknown";
-  }
-}
-
 const char *RecordName(const Call &c) {
   if (c.routine == SO_VECTORATTR) {
     switch (c.code) {

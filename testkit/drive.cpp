@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "linked.h"
 #include "memfile.h"
 #include "plain_decoder.h"
 #include "rorar_udi.h"
@@ -12,10 +13,7 @@ namespace rorar::fuzz {
 
 namespace {
 
-const host::FilterApi &Api() {
-  static const host::FilterApi api = host::FilterApi::fromGetRtns(&VwGetRtns);
-  return api;
-}
+using test::Api;
 
 std::string Where(uint64_t call, size_t index, const char *what) {
   char text[128];

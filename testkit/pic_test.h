@@ -203,7 +203,7 @@ inline void ExpectBlockReads(const std::vector<host::FileOp> &log) {
 }
 
 // What a picture drew.
-struct Picture {
+struct Drawn {
   std::vector<Call> calls;                // all read calls of the one-go run
   std::vector<host::DrawnObject> drawing; // the same as objects
   std::vector<host::FileOp> fileLog;      // from open to the end
@@ -214,8 +214,8 @@ enum class Way { OneGo, PauseEach, RestoreEach };
 
 // Opens the file, starts the section and reads the picture to its end in
 // one of the three ways; gives the calls of the read calls.
-inline Picture ReadPicture(const Bytes &pic, Way way) {
-  Picture out;
+inline Drawn ReadOneWay(const Bytes &pic, Way way) {
+  Drawn out;
   host::MemFile file(pic);
   host::Recorder rec;
   host::Session s(Api(), file.file(), rec);
@@ -248,16 +248,16 @@ inline Picture ReadPicture(const Bytes &pic, Way way) {
 // Reads the picture in one go, with a pause after every object, and with a
 // checkpoint taken and restored at every pause; all three must draw the
 // same. Gives the one-go run.
-inline Picture Draw(const Bytes &pic) {
-  Picture once = ReadPicture(pic, Way::OneGo);
+inline Drawn Draw(const Bytes &pic) {
+  Drawn once = ReadOneWay(pic, Way::OneGo);
   {
     SCOPED_TRACE("pausing after every object");
-    Picture paused = ReadPicture(pic, Way::PauseEach);
+    Drawn paused = ReadOneWay(pic, Way::PauseEach);
     EXPECT_TRUE(paused.drawing == once.drawing);
   }
   {
     SCOPED_TRACE("restoring a checkpoint at every pause");
-    Picture restored = ReadPicture(pic, Way::RestoreEach);
+    Drawn restored = ReadOneWay(pic, Way::RestoreEach);
     EXPECT_TRUE(restored.drawing == once.drawing);
   }
   return once;

@@ -43,14 +43,14 @@ const Mode kModes[] = {
     {"pause at every object", 0xFF, Policy::Plain},
     {"checkpoint and restore at every pause", 0xFF, Policy::RestoreHere}};
 
-struct Fault {
+struct FaultCase {
   const char *name;
   FaultKind kind;
   bool persist;
   uint32_t deliver;
   bool fail;
 };
-const Fault kFaults[] = {
+const FaultCase kFaults[] = {
     {"read fails, nothing delivered", FaultKind::Read, false, 0, true},
     {"every read from then on fails", FaultKind::Read, true, 0, true},
     {"read delivers 1 byte", FaultKind::Read, false, 1, false},
@@ -87,7 +87,7 @@ TEST(FileFaults, EveryFaultAtEveryCall) {
     ASSERT_EQ(clean.problem, "") << mode.name;
     ASSERT_GE(clean.fileReads, 4u) << "the fixture spans four blocks";
     ASSERT_GE(clean.drawing.size(), 9u);
-    for (const Fault &fault : kFaults) {
+    for (const FaultCase &fault : kFaults) {
       // One call past the last, where the fault never comes.
       uint32_t calls = CallsOf(fault.kind, clean) + 1;
       for (uint32_t k = 1; k <= calls; k++) {

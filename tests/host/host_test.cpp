@@ -35,7 +35,7 @@ using Points = std::vector<std::pair<int, int>>;
 
 namespace {
 
-const FilterApi &Api() {
+const FilterApi &LoadedApi() {
   static std::unique_ptr<LoadedFilter> filter = [] {
     std::string error;
     auto f = LoadedFilter::open(RORAR_FILTER_PATH, &error);
@@ -52,7 +52,7 @@ Reading Read(const std::vector<uint8_t> &pic, uint64_t pauseEvery = 256) {
   MemFile file(pic);
   ReadOptions o;
   o.pauseEvery = pauseEvery;
-  return ReadPicture(Api(), file.file(), o);
+  return ReadPicture(LoadedApi(), file.file(), o);
 }
 
 Picture PictureFor(const std::vector<uint8_t> &pic) {
@@ -307,7 +307,7 @@ TEST(Pauses, SameDrawingWhetherPausingAfterEveryObjectEveryNOrNever) {
                                   const uint8_t *bytes, size_t size) {
         maker.add(routine, code, bytes, size);
       };
-      Reading s = ReadPicture(Api(), file.file(), streamed);
+      Reading s = ReadPicture(LoadedApi(), file.file(), streamed);
       EXPECT_TRUE(s.ended && s.calls.empty()) << name;
       EXPECT_EQ(SvgOf(maker.take()), svg) << name << " every " << every;
       uint64_t objects = 0;
@@ -341,7 +341,7 @@ TEST(Pauses, MemoryRunningOutInAnOutputRoutineStopsTheReading) {
           throw std::bad_alloc();
         }
       };
-      Reading r = ReadPicture(Api(), file.file(), o);
+      Reading r = ReadPicture(LoadedApi(), file.file(), o);
       SCOPED_TRACE(testing::Message()
                    << "record " << record << " every " << every);
       EXPECT_TRUE(r.failed);
@@ -363,7 +363,7 @@ TEST(Pauses, RestoringAnyCheckpointReproducesTheRestOfTheDrawing) {
     MemFile file(Sample(name));
     Recorder rec;
     rec.pauseAfter = [](uint64_t) { return 1; };
-    Session s(Api(), file.file(), rec);
+    Session s(LoadedApi(), file.file(), rec);
     ASSERT_TRUE(s.ok());
     ASSERT_EQ(s.open(), 0);
     s.section();
