@@ -6,6 +6,8 @@
 #include <cstring>
 #include <new>
 
+#include "font_faces.h"
+
 namespace rorar::host {
 
 namespace {
@@ -28,28 +30,27 @@ void StrokeHairline(cairo_t *cr, uint32_t color, double hairline) {
   cairo_restore(cr);
 }
 
-void DrawText(cairo_t *cr, const Frame &f, const Shape &s) {
-  std::string utf8 = Utf8Of(s.text);
+void DrawText(cairo_t *cr, const Frame &f, const Shape &s, FontFaces *fonts) {
+  const char *utf8 = s.text.c_str();
   cairo_save(cr);
   cairo_translate(cr, f.pageX(s.at.x), f.pageY(s.at.y));
   double turn = (f.yUp() ? -s.angle : s.angle) * kPi / 180.0;
   cairo_rotate(cr, turn);
-  cairo_select_font_face(
-      cr, s.family.c_str(),
-      s.italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
-      s.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  if (cairo_font_face_t *face = fonts->get(s.family, s.bold, s.italic)) {
+    cairo_set_font_face(cr, face);
+  }
   cairo_set_font_size(cr, s.size);
   cairo_font_extents_t fe;
   cairo_font_extents(cr, &fe);
   cairo_text_extents_t te;
-  cairo_text_extents(cr, utf8.c_str(), &te);
+  cairo_text_extents(cr, utf8, &te);
   double dx = s.halign == HAlign::Right    ? -te.x_advance
               : s.halign == HAlign::Centre ? -te.x_advance / 2
                                            : 0;
   double dy = s.valign == VAlign::Top ? fe.ascent : 0;
   cairo_move_to(cr, dx, dy);
   SetColor(cr, s.pen);
-  cairo_show_text(cr, utf8.c_str());
+  cairo_show_text(cr, utf8);
   cairo_restore(cr);
 }
 
@@ -63,6 +64,7 @@ void Draw(cairo_t *cr, const Picture &p, double w, double h, double hairline) {
   cairo_fill(cr);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+  FontFaces fonts;
   for (const Shape &s : p.shapes) {
     switch (s.kind) {
     case Shape::Line:
@@ -87,7 +89,7 @@ void Draw(cairo_t *cr, const Picture &p, double w, double h, double hairline) {
       StrokeHairline(cr, s.pen, hairline);
       break;
     case Shape::Text:
-      DrawText(cr, f, s);
+      DrawText(cr, f, s, &fonts);
       break;
     }
   }

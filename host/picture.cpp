@@ -16,42 +16,41 @@ double Frame::inchesHigh() const {
   return height() / (unitsPerInchY > 0 ? unitsPerInchY : 600);
 }
 
-std::string FamilyOf(const char *faceName, size_t faceSize,
-                     uint8_t pitchAndFamily) {
-  std::string face(faceName, strnlen(faceName, faceSize));
-  if (!face.empty()) {
-    return face;
-  }
+std::string FamilyOf(const std::string &face, uint8_t pitchAndFamily) {
+  const char *generic;
   switch (pitchAndFamily & 0xF0) {
   case 0x10: // FF_ROMAN
-    return "serif";
+    generic = "'Liberation Serif', 'Times New Roman', Times, serif";
+    break;
   case 0x20: // FF_SWISS
-    return "sans-serif";
+    generic = "'Liberation Sans', Arial, Helvetica, sans-serif";
+    break;
   case 0x30: // FF_MODERN
-    return "monospace";
+    generic = "'Liberation Mono', 'Courier New', Courier, monospace";
+    break;
   case 0x40: // FF_SCRIPT
-    return "cursive";
+    generic = "cursive";
+    break;
   case 0x50: // FF_DECORATIVE
-    return "fantasy";
+    generic = "fantasy";
+    break;
   default: // FF_DONTCARE: by pitch, fixed or not
-    return (pitchAndFamily & 0x03) == 1 ? "monospace" : "sans-serif";
+    generic = (pitchAndFamily & 0x03) == 1
+                  ? "'Liberation Mono', 'Courier New', Courier, monospace"
+                  : "'Liberation Sans', Arial, Helvetica, sans-serif";
   }
-}
-
-std::string Utf8Of(const std::string &bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  for (unsigned char c : bytes) {
-    if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) {
-      out += '?';
-    } else if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
+  if (face.empty()) {
+    return generic;
+  }
+  // The face as a quoted CSS name.
+  std::string list = "'";
+  for (char c : face) {
+    if (c == '\\' || c == '\'') {
+      list += '\\';
     }
+    list += c;
   }
-  return out;
+  return list + "', " + generic;
 }
 
 std::string CssColor(uint32_t color) {
@@ -65,7 +64,7 @@ std::string CssColor(uint32_t color) {
   return css;
 }
 
-PictureMaker::PictureMaker() {
+PictureMaker::PictureMaker(const TextDecoder &text) : text_(text) {
   font_.pitchAndFamily = 16;
   font_.weight = 400;
 }
@@ -146,8 +145,8 @@ void PictureMaker::add(int routine, int32_t code, const uint8_t *bytes,
       if (n > head.count) {
         n = head.count;
       }
-      s.text.assign(reinterpret_cast<const char *>(bytes) + sizeof(TextHead),
-                    n);
+      s.text = text_.shown(std::string_view(
+          reinterpret_cast<const char *>(bytes) + sizeof(TextHead), n));
       int height = font_.height < 0 ? -font_.height : font_.height;
       s.size = height == 0 ? kDefaultTextSize : height;
       s.angle = font_.escapement / 10.0;
@@ -157,8 +156,10 @@ void PictureMaker::add(int routine, int32_t code, const uint8_t *bytes,
                                        : HAlign::Left;
       s.valign =
           (head.align & VW_ALIGN_BOTTOM) != 0 ? VAlign::Bottom : VAlign::Top;
-      s.family =
-          FamilyOf(font_.faceName, sizeof font_.faceName, font_.pitchAndFamily);
+      s.family = FamilyOf(
+          text_.shown(std::string_view(
+              font_.faceName, strnlen(font_.faceName, sizeof font_.faceName))),
+          font_.pitchAndFamily);
       s.bold = font_.weight >= 600;
       s.italic = font_.italic != 0;
       s.pen = pen_.color & 0x00FFFFFF;

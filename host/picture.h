@@ -14,9 +14,13 @@
 //    aligned by its flags: horizontal 0 left, 2 right, 6 centre; vertical 0
 //    top (the text hangs below the point), 8 bottom (it stands on the point);
 //    it is drawn in the pen colour;
-//  - the face is the font's face name, or when that is empty the family of
-//    the pitch-and-family byte in the logical font record's convention
-//    (16 roman: serif, 32 swiss: sans-serif, 48 modern: monospace, ...).
+//  - the characters are read in the character set of the text decoder;
+//  - the font is a CSS family list, the same for every writer: the font's
+//    face name, if any, then for the class of the pitch-and-family byte in
+//    the logical font record's convention (16 roman, 32 swiss, 48 modern)
+//    a concrete family that fonts-liberation brings, the families it has the
+//    metrics of, and the generic family last; 64 script and 80 decorative
+//    have only their generic family.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +29,7 @@
 #include <vector>
 
 #include "recorder.h"
+#include "text_decoder.h"
 
 namespace rorar::host {
 
@@ -60,12 +65,12 @@ struct Shape {
   bool evenOdd = true;       // polygon fill rule
   // Text.
   Point at;
-  std::string text; // the characters as the file holds them
+  std::string text; // the characters as UTF-8, each one that can be shown
   double size = 0;  // em height in frame units
   double angle = 0; // degrees, counter-clockwise
   HAlign halign = HAlign::Left;
   VAlign valign = VAlign::Top;
-  std::string family; // a face name or a generic family
+  std::string family; // a CSS font-family list
   bool bold = false, italic = false;
 };
 
@@ -78,11 +83,12 @@ struct Picture {
 // Draws the picture from the filter's calls, one at a time as they come.
 class PictureMaker {
 public:
-  PictureMaker();
+  explicit PictureMaker(const TextDecoder &text = TextDecoder::Latin1());
   void add(int routine, int32_t code, const uint8_t *bytes, size_t size);
   Picture take() { return std::move(picture_); }
 
 private:
+  const TextDecoder &text_;
   Picture picture_;
   PenRecord pen_{};
   BrushRecord brush_{};
@@ -95,13 +101,9 @@ private:
 // The picture that a call trace draws.
 Picture PictureOf(const std::vector<Call> &calls);
 
-// The family for a logical font's face name and pitch-and-family byte.
-std::string FamilyOf(const char *faceName, size_t faceSize,
-                     uint8_t pitchAndFamily);
-
-// The characters of a text as UTF-8, read as ISO 8859-1; control characters
-// become '?' so that every writer can hold them.
-std::string Utf8Of(const std::string &bytes);
+// The CSS family list for a logical font's face name (UTF-8, empty for
+// none) and pitch-and-family byte.
+std::string FamilyOf(const std::string &face, uint8_t pitchAndFamily);
 
 // "#rrggbb" for a 0x00BBGGRR colour.
 std::string CssColor(uint32_t color);

@@ -184,9 +184,7 @@ std::string SvgOf(const Picture &p) {
             .num(y)
             .put(")\"");
       }
-      w.put(" xml:space=\"preserve\">")
-          .escaped(Utf8Of(s.text))
-          .put("</text>\n");
+      w.put(" xml:space=\"preserve\">").escaped(s.text).put("</text>\n");
       break;
     }
     }

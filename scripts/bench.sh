@@ -8,7 +8,7 @@
 set -euo pipefail
 source "$(dirname "$0")/lib/common.sh"
 
-need_pkgs cmake make g++ libbenchmark-dev libcairo2-dev pkg-config
+need_pkgs cmake make g++ libbenchmark-dev libcairo2-dev pkg-config fonts-liberation
 
 DIR=${RORAR_BENCH_BUILD:-$BUILD_ROOT/bench}
 log "Release build in $DIR"

@@ -202,24 +202,32 @@ TEST(Picture, ReadsTheRecordsByTheHostConventions) {
   EXPECT_EQ(t.angle, 90);
   EXPECT_EQ(t.halign, HAlign::Right);
   EXPECT_EQ(t.valign, VAlign::Bottom);
-  EXPECT_EQ(t.family, "serif");
+  EXPECT_EQ(t.family, "'Liberation Serif', 'Times New Roman', Times, serif");
   EXPECT_EQ(p.lines, 1u);
   EXPECT_EQ(p.polygons, 2u);
   EXPECT_EQ(p.texts, 1u);
 }
 
 TEST(Picture, FamilyFromFaceOrPitchAndFamily) {
+  const std::string serif =
+                        "'Liberation Serif', 'Times New Roman', Times, serif",
+                    sans = "'Liberation Sans', Arial, Helvetica, sans-serif",
+                    mono =
+                        "'Liberation Mono', 'Courier New', Courier, monospace";
   struct {
     const char *face;
     uint8_t pitchAndFamily;
-    const char *family;
-  } cases[] = {{"", 16, "serif"},        {"", 0x22, "sans-serif"},
-               {"", 0x31, "monospace"},  {"", 0x01, "monospace"},
-               {"", 0x00, "sans-serif"}, {"Courier", 16, "Courier"}};
+    std::string family;
+  } cases[] = {{"", 16, serif},
+               {"", 0x22, sans},
+               {"", 0x31, mono},
+               {"", 0x01, mono},
+               {"", 0x00, sans},
+               {"", 0x40, "cursive"},
+               {"Courier", 16, "'Courier', " + serif},
+               {"O'Brien \\", 0x20, "'O\\'Brien \\\\', " + sans}};
   for (const auto &c : cases) {
-    char face[32] = {};
-    std::strncpy(face, c.face, sizeof face - 1);
-    EXPECT_EQ(FamilyOf(face, sizeof face, c.pitchAndFamily), c.family)
+    EXPECT_EQ(FamilyOf(c.face, c.pitchAndFamily), c.family)
         << int(c.pitchAndFamily);
   }
 }

@@ -334,6 +334,23 @@ for set in CP437 CP850; do
 done
 expect 0 '' "$PICTOOL" trace "$T/dos.pic"
 grep -qF '"text":"\u0080\u0081\u0082' "$T/out" || fail "trace keeps C1 controls as escapes"
+# In a document, what ISO 8859-1 makes C1 controls is shown as '?'; the DOS
+# sets give letters, in the SVG as in PNG and PDF.
+expect 0 '' "$PICTOOL" convert "$T/dos.pic" "$T/latin1.svg"
+grep -qF ">$(printf '?%.0s' $(seq 32))áé°</text>" "$T/latin1.svg" ||
+  fail "ISO 8859-1 SVG text: $(grep '<text' "$T/latin1.svg")"
+for set in CP437 CP850; do
+  expect 0 '' "$PICTOOL" convert --encoding "$set" "$T/dos.pic" "$T/$set.svg"
+  grep -qF ">$(printf "$DOS" | iconv -f "$set" -t UTF-8)</text>" "$T/$set.svg" ||
+    fail "SVG --encoding $set: $(grep '<text' "$T/$set.svg")"
+  for f in png pdf; do
+    expect 0 '' "$PICTOOL" convert --encoding "$set" "$T/dos.pic" "$T/$set.$f"
+    "$PICTOOL" convert "$T/dos.pic" "$T/latin1.$f"
+    # (Apart from the PDF's creation time.)
+    cmp -s <(grep -av CreationDate "$T/$set.$f") <(grep -av CreationDate "$T/latin1.$f") &&
+      fail "$f ignores --encoding $set"
+  done
+done
 expect 4 "unknown character set 'KLINGON'" \
   "$PICTOOL" trace --encoding KLINGON "$T/dos.pic"
 

@@ -26,7 +26,7 @@ Outcome Converted(const LoadedFilter &filter, const Options &o,
   }
   Input in;
   // The picture is drawn as the filter calls, with no list of its calls.
-  PictureMaker maker;
+  PictureMaker maker(o.decoder());
   auto draw = [&maker](int routine, int32_t code, const uint8_t *bytes,
                        size_t size) { maker.add(routine, code, bytes, size); };
   std::string error;

@@ -1,0 +1,40 @@
+// font_faces.h - the cairo font faces of one rendering. A text names its
+// font as a CSS family list, the same list that the SVG gives a browser:
+// concrete families first, a generic one last. Each face is made through
+// fontconfig with every family of the list, so that cairo draws the first
+// one installed, as the browser does, and not whatever cairo's own choice
+// for the first name alone would be.
+//
+// One object per rendering, used by one thread: its faces are nobody
+// else's.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include <cairo.h>
+
+namespace rorar::host {
+
+class FontFaces {
+public:
+  FontFaces() = default;
+  ~FontFaces();
+  FontFaces(const FontFaces &) = delete;
+  FontFaces &operator=(const FontFaces &) = delete;
+
+  // The face for the family list in the weight and slant, owned by this
+  // object; null when cairo cannot make one.
+  cairo_font_face_t *get(const std::string &families, bool bold, bool italic);
+
+private:
+  std::map<std::tuple<std::string, bool, bool>, cairo_font_face_t *> faces_;
+};
+
+// The names of a CSS font-family list, in order, without their quotes.
+std::vector<std::string> FamilyNames(std::string_view list);
+
+} // namespace rorar::host

@@ -1,0 +1,92 @@
+// The fonts of the cairo writers: a CSS family list read as a browser reads
+// it, and the face drawn is the first family of the list that fontconfig
+// has, through the machine's real fontconfig and fonts.
+
+#include <gtest/gtest.h>
+
+#include <cairo-ft.h>
+#include <fontconfig/fontconfig.h>
+#include <string>
+#include <vector>
+
+#include "font_faces.h"
+#include "picture.h"
+
+using namespace rorar::host;
+
+namespace {
+
+// The family of the font file that cairo draws `families` with.
+std::string FamilyDrawn(FontFaces *fonts, const std::string &families) {
+  cairo_surface_t *surface =
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
+  cairo_t *cr = cairo_create(surface);
+  cairo_font_face_t *face = fonts->get(families, false, false);
+  EXPECT_NE(face, nullptr) << families;
+  std::string family;
+  if (face != nullptr) {
+    cairo_set_font_face(cr, face);
+    cairo_set_font_size(cr, 12);
+    cairo_scaled_font_t *scaled = cairo_get_scaled_font(cr);
+    if (FT_Face ft = cairo_ft_scaled_font_lock_face(scaled)) {
+      family = ft->family_name != nullptr ? ft->family_name : "";
+      cairo_ft_scaled_font_unlock_face(scaled);
+    }
+  }
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  return family;
+}
+
+bool Installed(const char *family) {
+  FcPattern *p = FcNameParse(reinterpret_cast<const FcChar8 *>(family));
+  FcConfigSubstitute(nullptr, p, FcMatchPattern);
+  FcDefaultSubstitute(p);
+  FcResult result;
+  FcPattern *match = FcFontMatch(nullptr, p, &result);
+  FcChar8 *got = nullptr;
+  bool same = match != nullptr &&
+              FcPatternGetString(match, FC_FAMILY, 0, &got) == FcResultMatch &&
+              std::string(reinterpret_cast<char *>(got)) == family;
+  FcPatternDestroy(match);
+  FcPatternDestroy(p);
+  return same;
+}
+
+} // namespace
+
+TEST(Fonts, FamilyNamesOfACssList) {
+  struct {
+    const char *list;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"'Liberation Serif', 'Times New Roman', Times, serif",
+       {"Liberation Serif", "Times New Roman", "Times", "serif"}},
+      {"\"A, B\",C  D ,,  e", {"A, B", "C D", "e"}},
+      {"'O\\'Brien \\\\', x", {"O'Brien \\", "x"}},
+      {"'unterminated", {"unterminated"}},
+      {"", {}},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(FamilyNames(c.list), c.names) << c.list;
+  }
+}
+
+// Not only the first name: a missing family gives way to the next one that
+// is there, as in a browser, and not to fontconfig's default for an
+// unknown name.
+TEST(Fonts, DrawsTheFirstFamilyOfTheListThatIsInstalled) {
+  if (!Installed("DejaVu Serif")) {
+    GTEST_SKIP() << "DejaVu Serif is not installed";
+  }
+  FontFaces fonts;
+  EXPECT_EQ(FamilyDrawn(&fonts, "'No Such Family', 'DejaVu Serif', sans-serif"),
+            "DejaVu Serif");
+  // Every text of the writers names Liberation first, which the scripts
+  // install.
+  if (Installed("Liberation Serif")) {
+    EXPECT_EQ(FamilyDrawn(&fonts, FamilyOf("", 16)), "Liberation Serif");
+    EXPECT_EQ(FamilyDrawn(&fonts, FamilyOf("", 0x20)), "Liberation Sans");
+    EXPECT_EQ(FamilyDrawn(&fonts, FamilyOf("", 0x30)), "Liberation Mono");
+  }
+}
