@@ -346,9 +346,7 @@ for set in CP437 CP850; do
   for f in png pdf; do
     expect 0 '' "$PICTOOL" convert --encoding "$set" "$T/dos.pic" "$T/$set.$f"
     "$PICTOOL" convert "$T/dos.pic" "$T/latin1.$f"
-    # (Apart from the PDF's creation time.)
-    cmp -s <(grep -av CreationDate "$T/$set.$f") <(grep -av CreationDate "$T/latin1.$f") &&
-      fail "$f ignores --encoding $set"
+    cmp -s "$T/$set.$f" "$T/latin1.$f" && fail "$f ignores --encoding $set"
   done
 done
 expect 4 "unknown character set 'KLINGON'" \
