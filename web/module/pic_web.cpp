@@ -108,7 +108,7 @@ Result Read(const FilterApi &api, const std::vector<uint8_t> &bytes) {
   r.svg = SvgOf(r.picture);
   for (const Shape &s : r.picture.shapes) {
     if (s.kind == Shape::Text) {
-      r.texts.push_back(Utf8Of(s.text));
+      r.texts.push_back(s.text);
     }
   }
   r.picture.shapes.clear();
