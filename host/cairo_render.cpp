@@ -142,8 +142,8 @@ std::string PngOf(const Picture &p, int w, int h, std::string *error) {
   return out;
 }
 
-std::string PdfOf(const Picture &p, std::string *error,
-                  const std::string &created) {
+std::string PdfOf(const Picture &p, const std::string &created,
+                  std::string *error) {
   std::string out;
   double wpt = p.frame.inchesWide() * 72, hpt = p.frame.inchesHigh() * 72;
   cairo_surface_t *surface = cairo_pdf_surface_create_for_stream(

@@ -21,7 +21,7 @@ std::string PngOf(const Picture &picture, int w, int h, std::string *error);
 // point, one pixel at 96 dpi. The document carries `created` as its creation
 // date: an ISO 8601 UTC time such as "2020-01-02T03:04:05Z", or none when it
 // is empty, so that the same picture always gives the same bytes.
-std::string PdfOf(const Picture &picture, std::string *error,
-                  const std::string &created = {});
+std::string PdfOf(const Picture &picture, const std::string &created,
+                  std::string *error);
 
 } // namespace rorar::host

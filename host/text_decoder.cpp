@@ -65,7 +65,7 @@ const TextDecoder &TextDecoder::Latin1() {
   return latin1;
 }
 
-std::unique_ptr<TextDecoder> TextDecoder::Open(const std::string &name,
+std::unique_ptr<TextDecoder> TextDecoder::open(const std::string &name,
                                                std::string *error) {
   // iconv takes "" for the locale's set, which would make the output
   // depend on the environment.

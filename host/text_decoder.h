@@ -4,7 +4,7 @@
 // or CP850 for charts from DOS machines, any other name that iconv knows).
 //
 // Made once per run and shared by every writer and thread: it is never
-// changed after Open, and decoding takes no lock for a single-byte set.
+// changed after open, and decoding takes no lock for a single-byte set.
 //
 // Two forms:
 //  - shown(): UTF-8 for a writer that draws or prints the text (SVG, PNG,
@@ -37,7 +37,7 @@ public:
 
   // The decoder for the character set `name`; null, with the reason in
   // `error`, when iconv does not know it.
-  static std::unique_ptr<TextDecoder> Open(const std::string &name,
+  static std::unique_ptr<TextDecoder> open(const std::string &name,
                                            std::string *error);
   // The one ISO 8859-1 decoder, for callers that are given none.
   static const TextDecoder &Latin1();

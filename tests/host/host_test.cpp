@@ -268,7 +268,7 @@ TEST(Png, FilledRedSquareIsRedInsideAndWhiteOutside) {
   // --width gives the height in proportion; PDF renders too.
   PngSize(p.frame, 96, 800, &w, &h);
   EXPECT_EQ(h, 578);
-  std::string pdf = PdfOf(p, &error);
+  std::string pdf = PdfOf(p, {}, &error);
   EXPECT_EQ(pdf.compare(0, 5, "%PDF-"), 0) << error;
 }
 

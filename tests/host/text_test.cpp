@@ -16,7 +16,7 @@ namespace {
 
 std::unique_ptr<TextDecoder> Decoder(const char *name) {
   std::string error;
-  std::unique_ptr<TextDecoder> d = TextDecoder::Open(name, &error);
+  std::unique_ptr<TextDecoder> d = TextDecoder::open(name, &error);
   EXPECT_TRUE(d) << name << ": " << error;
   return d;
 }
@@ -64,7 +64,7 @@ TEST(TextDecoder, ShowsTheCharactersOfEachSetAndNoControls) {
 TEST(TextDecoder, RefusesACharacterSetThatIconvDoesNotKnow) {
   for (const char *name : {"NO-SUCH-SET", ""}) {
     std::string error;
-    EXPECT_FALSE(TextDecoder::Open(name, &error)) << name;
+    EXPECT_FALSE(TextDecoder::open(name, &error)) << name;
     EXPECT_NE(error.find("unknown character set '" + std::string(name) + "'"),
               std::string::npos)
         << error;

@@ -49,7 +49,7 @@ Outcome Converted(const LoadedFilter &filter, const Options &o,
     }
     bytes = PngOf(picture, w, h, &error);
   } else {
-    bytes = PdfOf(picture, &error, o.pdfCreated);
+    bytes = PdfOf(picture, o.pdfCreated, &error);
   }
   if (bytes.empty()) {
     return {kFailed, "cannot render: " + error, out.warning};

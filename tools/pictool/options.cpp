@@ -331,7 +331,7 @@ Options Parse(const std::string &program,
       (a == "--force" ? o.force : a == "--raw" ? o.raw : o.recursive) = true;
     } else if (a == "--encoding") {
       std::string error;
-      o.text = rorar::host::TextDecoder::Open(takeValue(), &error);
+      o.text = rorar::host::TextDecoder::open(takeValue(), &error);
       if (!o.text) {
         throw UsageError{error};
       }
