@@ -10,7 +10,7 @@
 
 #include "picbuild.h"
 
-using rorar::host::PicBuilder;
+using rorar::test::PicBuilder;
 using Points = std::vector<std::pair<int, int>>;
 
 namespace {

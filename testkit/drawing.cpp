@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-namespace rorar::host {
+namespace rorar::test {
 
-std::vector<DrawnObject> DrawingOf(const std::vector<Call> &calls) {
+std::vector<DrawnObject> DrawingOf(const std::vector<host::Call> &calls) {
   std::vector<DrawnObject> out;
   DrawnObject state;
-  for (const Call &call : calls) {
+  for (const host::Call &call : calls) {
     if (call.routine == SO_VECTORATTR) {
       switch (call.code) {
       case SO_ATTR_PEN:
@@ -35,4 +35,4 @@ std::vector<DrawnObject> DrawingOf(const std::vector<Call> &calls) {
   return out;
 }
 
-} // namespace rorar::host
+} // namespace rorar::test

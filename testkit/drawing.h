@@ -9,7 +9,7 @@
 
 #include "recorder.h"
 
-namespace rorar::host {
+namespace rorar::test {
 
 struct DrawnObject {
   int32_t code = 0;
@@ -22,6 +22,6 @@ struct DrawnObject {
   }
 };
 
-std::vector<DrawnObject> DrawingOf(const std::vector<Call> &calls);
+std::vector<DrawnObject> DrawingOf(const std::vector<host::Call> &calls);
 
-} // namespace rorar::host
+} // namespace rorar::test

@@ -111,7 +111,7 @@ bool SameAsClean(const DriveConfig &config) {
 
 // The calls of one uninterrupted reading without faults.
 std::vector<host::Call> CleanCalls(const std::vector<uint8_t> &file) {
-  host::MemFile mem(file);
+  test::MemFile mem(file);
   host::Recorder rec;
   host::Session s(Api(), mem.file(), rec);
   if (!s.ok() || s.open() != VW_OK) {
@@ -178,7 +178,7 @@ DriveConfig ConfigFromBytes(const uint8_t *data, size_t size) {
 }
 
 std::string DriveCharacters(const std::vector<uint8_t> &file, uint32_t seed) {
-  host::MemFile mem(file);
+  test::MemFile mem(file);
   CharFile *handle = VwBlockToChar(mem.file());
   if (handle == nullptr) {
     return "no handle";
@@ -248,7 +248,7 @@ std::string CheckInput(const uint8_t *data, size_t size) {
 
 DriveResult Drive(const std::vector<uint8_t> &file, const DriveConfig &config) {
   DriveResult result;
-  host::MemFile mem(file, config.fault == FaultKind::Start ? config.where : 0);
+  test::MemFile mem(file, config.fault == FaultKind::Start ? config.where : 0);
   switch (config.fault) {
   case FaultKind::Read:
     mem.readFault.nth = config.nth;
@@ -326,7 +326,7 @@ DriveResult Drive(const std::vector<uint8_t> &file, const DriveConfig &config) {
       return result;
     }
   }
-  result.drawing = host::DrawingOf(rec.calls);
+  result.drawing = test::DrawingOf(rec.calls);
   result.fileReads = mem.reads;
   result.fileSeeks = mem.seeks;
   result.fileTells = mem.tells;
@@ -339,10 +339,10 @@ DriveResult Drive(const std::vector<uint8_t> &file, const DriveConfig &config) {
              (config.policy == Policy::Plain ||
               config.policy == Policy::MoveFile)) {
     // A short block is the last one: the filter saw the file up to there.
-    std::vector<host::FileOp> reads = mem.ops(host::FileOp::Read);
+    std::vector<test::FileOp> reads = mem.ops(test::FileOp::Read);
     expected = &file;
     if (config.nth >= 1 && config.nth <= reads.size()) {
-      const host::FileOp &op = reads[config.nth - 1];
+      const test::FileOp &op = reads[config.nth - 1];
       if (op.delivered < 4096) {
         size_t end = static_cast<size_t>(op.position) + op.delivered;
         seen.assign(file.begin(),
@@ -354,7 +354,7 @@ DriveResult Drive(const std::vector<uint8_t> &file, const DriveConfig &config) {
   }
   if (expected != nullptr) {
     std::vector<host::Call> clean = CleanCalls(*expected);
-    if (result.drawing != host::DrawingOf(clean)) {
+    if (result.drawing != test::DrawingOf(clean)) {
       result.problem = "the drawing differs from an uninterrupted reading";
     } else if (clean != PlainCalls(*expected)) {
       result.problem = "the calls differ from the plain decoder's";

@@ -63,7 +63,7 @@ struct DriveResult {
   uint64_t readCalls = 0;
   // Host operations that the filter called.
   uint32_t fileReads = 0, fileSeeks = 0, fileTells = 0;
-  std::vector<host::DrawnObject> drawing;
+  std::vector<test::DrawnObject> drawing;
 };
 
 // Drives `file` under `config`. Checks that every read call begins with the

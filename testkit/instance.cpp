@@ -39,10 +39,10 @@ void Instance::seekTo(int32_t position) {
   s.restore(save);
 }
 
-std::vector<host::DrawnObject> Instance::drawRest() {
+std::vector<test::DrawnObject> Instance::drawRest() {
   rec.clear();
   s.readToEnd();
-  return host::DrawingOf(rec.calls);
+  return test::DrawingOf(rec.calls);
 }
 
 } // namespace rorar::test

@@ -34,9 +34,9 @@ struct Instance {
   // Restores the current point and size of now, at `position`.
   void seekTo(int32_t position);
   // The rest of the picture, read to its end.
-  std::vector<host::DrawnObject> drawRest();
+  std::vector<test::DrawnObject> drawRest();
 
-  host::MemFile file;
+  test::MemFile file;
   host::Recorder rec;
   host::Session s;
 };

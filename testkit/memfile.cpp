@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace rorar::host {
+namespace rorar::test {
 
 // OpenRtn is not given the object it came from. Names asked for by
 // OpenByName are looked up in the files of the first MemFile alive on this
@@ -24,7 +24,7 @@ MemFile::~MemFile() {
 }
 
 MemFile *MemFile::from(BlockFile *file) {
-  return BlockFileObject<MemFile>::ownerOf(file);
+  return host::BlockFileObject<MemFile>::ownerOf(file);
 }
 
 std::vector<FileOp> MemFile::ops(FileOp::Kind kind) const {
@@ -155,4 +155,4 @@ int32_t MemFile::Open(BlockFile **result, int32_t kind, const void *what,
   return status;
 }
 
-} // namespace rorar::host
+} // namespace rorar::test

@@ -14,7 +14,7 @@
 #include "blockfile_object.h"
 #include "vwfile.h"
 
-namespace rorar::host {
+namespace rorar::test {
 
 // One operation as the host saw it.
 struct FileOp {
@@ -86,7 +86,7 @@ public:
   void clearLog();
 
 private:
-  friend struct BlockFileObject<MemFile>;
+  friend struct host::BlockFileObject<MemFile>;
   static int32_t Close(BlockFile *self);
   static int32_t Read(BlockFile *self, void *dst, uint32_t wanted,
                       uint32_t *delivered);
@@ -95,9 +95,9 @@ private:
   static int32_t Open(BlockFile **result, int32_t kind, const void *what,
                       int32_t one);
 
-  BlockFileObject<MemFile> object_{this};
+  host::BlockFileObject<MemFile> object_{this};
   std::vector<uint8_t> data_;
   int32_t position_;
 };
 
-} // namespace rorar::host
+} // namespace rorar::test

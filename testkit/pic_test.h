@@ -154,28 +154,28 @@ inline std::vector<Call> Seq(std::initializer_list<std::vector<Call>> parts) {
 }
 
 // The file operations of a log in one line: "tell seek(0,17) read(2048)=904".
-inline std::string Ops(const std::vector<host::FileOp> &log) {
+inline std::string Ops(const std::vector<test::FileOp> &log) {
   std::string out;
-  for (const host::FileOp &op : log) {
+  for (const test::FileOp &op : log) {
     if (!out.empty()) {
       out += ' ';
     }
     switch (op.kind) {
-    case host::FileOp::Read:
+    case test::FileOp::Read:
       out += "read(" + std::to_string(op.wanted) +
              ")=" + std::to_string(op.delivered);
       break;
-    case host::FileOp::Seek:
+    case test::FileOp::Seek:
       out += "seek(" + std::to_string(op.origin) + "," +
              std::to_string(op.offset) + ")";
       break;
-    case host::FileOp::Tell:
+    case test::FileOp::Tell:
       out += "tell";
       break;
-    case host::FileOp::Close:
+    case test::FileOp::Close:
       out += "close";
       break;
-    case host::FileOp::Open:
+    case test::FileOp::Open:
       out += "open(" + std::to_string(op.kind2) + "," + op.name + ")";
       break;
     }
@@ -185,17 +185,17 @@ inline std::string Ops(const std::vector<host::FileOp> &log) {
 
 // The block reader reads only whole blocks at multiples of 4096, each read
 // right after a seek from the start to that block.
-inline void ExpectBlockReads(const std::vector<host::FileOp> &log) {
+inline void ExpectBlockReads(const std::vector<test::FileOp> &log) {
   for (size_t i = 0; i < log.size(); i++) {
-    const host::FileOp &op = log[i];
-    ASSERT_NE(op.kind, host::FileOp::Tell) << "op " << i;
-    if (op.kind != host::FileOp::Read) {
+    const test::FileOp &op = log[i];
+    ASSERT_NE(op.kind, test::FileOp::Tell) << "op " << i;
+    if (op.kind != test::FileOp::Read) {
       continue;
     }
     EXPECT_EQ(op.wanted, 4096u) << "op " << i;
     ASSERT_GT(i, 0u) << "a read without a seek before it";
-    const host::FileOp &seek = log[i - 1];
-    EXPECT_EQ(seek.kind, host::FileOp::Seek) << "op " << i;
+    const test::FileOp &seek = log[i - 1];
+    EXPECT_EQ(seek.kind, test::FileOp::Seek) << "op " << i;
     EXPECT_EQ(seek.origin, 0u) << "op " << i;
     EXPECT_EQ(seek.offset % 4096, 0) << "op " << i;
     EXPECT_EQ(op.position, seek.offset) << "op " << i;
@@ -205,8 +205,8 @@ inline void ExpectBlockReads(const std::vector<host::FileOp> &log) {
 // What a picture drew.
 struct Drawn {
   std::vector<Call> calls;                // all read calls of the one-go run
-  std::vector<host::DrawnObject> drawing; // the same as objects
-  std::vector<host::FileOp> fileLog;      // from open to the end
+  std::vector<test::DrawnObject> drawing; // the same as objects
+  std::vector<test::FileOp> fileLog;      // from open to the end
 };
 
 // How Draw reads a picture.
@@ -216,7 +216,7 @@ enum class Way { OneGo, PauseEach, RestoreEach };
 // one of the three ways; gives the calls of the read calls.
 inline Drawn ReadOneWay(const Bytes &pic, Way way) {
   Drawn out;
-  host::MemFile file(pic);
+  test::MemFile file(pic);
   host::Recorder rec;
   host::Session s(Api(), file.file(), rec);
   EXPECT_TRUE(s.ok());
@@ -240,7 +240,7 @@ inline Drawn ReadOneWay(const Bytes &pic, Way way) {
   }
   ExpectBlockReads(file.log);
   out.calls = rec.calls;
-  out.drawing = host::DrawingOf(rec.calls);
+  out.drawing = test::DrawingOf(rec.calls);
   out.fileLog = file.log;
   return out;
 }

@@ -1,10 +1,10 @@
 #include "picbuild.h"
 
-namespace rorar::host {
+namespace rorar::test {
 
 PicBuilder::PicBuilder(bool header) {
   if (header) {
-    data_.assign(kPicHeader, kPicHeader + sizeof kPicHeader);
+    data_.assign(host::kPicHeader, host::kPicHeader + sizeof host::kPicHeader);
   }
 }
 
@@ -71,4 +71,4 @@ PicBuilder &PicBuilder::padTo(size_t size) {
   return *this;
 }
 
-} // namespace rorar::host
+} // namespace rorar::test

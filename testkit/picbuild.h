@@ -10,7 +10,7 @@
 
 #include "pic_format.h"
 
-namespace rorar::host {
+namespace rorar::test {
 
 class PicBuilder {
 public:
@@ -32,7 +32,7 @@ public:
   PicBuilder &rawPolygon(uint8_t count,
                          const std::vector<std::pair<int, int>> &points,
                          bool outlined = false);
-  PicBuilder &end(uint8_t opcode = kPicEnd); // an end opcode
+  PicBuilder &end(uint8_t opcode = host::kPicEnd); // an end opcode
   PicBuilder &byte(uint8_t b);
   PicBuilder &u16(int value); // big-endian
   PicBuilder &bytes(const std::vector<uint8_t> &b);
@@ -48,4 +48,4 @@ private:
   std::vector<uint8_t> data_;
 };
 
-} // namespace rorar::host
+} // namespace rorar::test

@@ -17,7 +17,7 @@
 namespace rorar::test {
 
 using host::Call;
-using host::FileOp;
+using test::FileOp;
 
 // A file operation as the comparison sees it.
 struct Op {

@@ -8,8 +8,6 @@
 namespace rorar::test {
 namespace {
 
-using host::PicBuilder;
-
 // splitmix64: small, fast and the same everywhere.
 class Rng {
 public:

@@ -28,7 +28,7 @@ std::vector<std::pair<int, int>> Points(Lcg &r, int count) {
 } // namespace
 
 std::vector<Named> SeedPictures() {
-  using host::PicBuilder;
+  using test::PicBuilder;
   std::vector<Named> out;
   out.emplace_back("empty", PicBuilder().take());
   out.emplace_back("short-header", std::vector<uint8_t>(host::kPicHeader,

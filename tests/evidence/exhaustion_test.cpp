@@ -34,9 +34,9 @@ enum class Stop { AllocProc, LocalUp, StreamOpen, RelatedOpen, None };
 // every path, and checking each failure report on the way.
 Stop RunSequence(const test::AllocWatch &watch) {
   const host::FilterApi &api = test::Api();
-  host::MemFile file(
-      host::PicBuilder().move(1, 2).line(3, 4).text(0, "x").end().take());
-  file.related["side.pic"] = host::PicBuilder().line(9, 9).end().take();
+  test::MemFile file(
+      test::PicBuilder().move(1, 2).line(3, 4).text(0, "x").end().take());
+  file.related["side.pic"] = test::PicBuilder().line(9, 9).end().take();
   host::Recorder rec;
 
   VwProc *proc = api.allocProc();
@@ -84,7 +84,7 @@ Stop RunSequence(const test::AllocWatch &watch) {
       api.streamRead(handle, proc);
     }
     EXPECT_EQ(watch.count(), before) << "nothing is allocated while reading";
-    EXPECT_EQ(host::DrawingOf(rec.calls).size(), 2u);
+    EXPECT_EQ(test::DrawingOf(rec.calls).size(), 2u);
 
     CharFile *side = VwCharBlockOpen(handle, "side.pic", 0);
     EXPECT_EQ(file.children.size(), 1u);
@@ -149,7 +149,7 @@ TEST(Exhaustion, FreshBlocksAreCleared) {
   const uint8_t *bytes = reinterpret_cast<const uint8_t *>(proc);
   EXPECT_EQ(std::count(bytes, bytes + sizeof(VwProc), 0),
             static_cast<std::ptrdiff_t>(sizeof(VwProc)));
-  host::MemFile file(host::PicBuilder().end().take());
+  test::MemFile file(test::PicBuilder().end().take());
   CharFile *handle = nullptr;
   test::Api().localUp(file.file(), &handle, proc);
   ASSERT_NE(handle, nullptr);

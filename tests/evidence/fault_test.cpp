@@ -22,7 +22,7 @@ namespace {
 // About 14 KB in four blocks, with few objects between runs of skipped
 // bytes; a line, a text and a polygon straddle the block edges.
 std::vector<uint8_t> Fixture() {
-  host::PicBuilder b;
+  test::PicBuilder b;
   b.move(10, 10).line(100, 100).text(0x03, "first").padTo(1500);
   b.polygon({{1, 1}, {50, 1}, {50, 50}}, true).color(9).padTo(4093);
   b.line(200, 300).padTo(6000).textSize(80, 160).color(2).padTo(8185);
@@ -183,9 +183,9 @@ TEST(FileFaults, CharacterReadingUnderFaults) {
   };
   for (const Case &t : cases) {
     for (uint32_t k = 1; k <= 12; k++) {
-      host::MemFile mem(file);
-      host::Fault unused;
-      host::Fault *fault = t.kind == FaultKind::Seek   ? &mem.seekFault
+      test::MemFile mem(file);
+      test::Fault unused;
+      test::Fault *fault = t.kind == FaultKind::Seek   ? &mem.seekFault
                            : t.kind == FaultKind::Tell ? &mem.tellFault
                            : t.kind == FaultKind::Read ? &mem.readFault
                                                        : &unused;

@@ -65,7 +65,7 @@ private:
   }
 
   uint32_t random_;
-  host::MemFile file_;
+  test::MemFile file_;
   host::Recorder rec_;
   host::Session session_;
   std::vector<PicSave> saved_;

@@ -29,7 +29,11 @@
 #include "viewer.h"
 
 using namespace rorar::host;
+using rorar::test::DrawingOf;
+using rorar::test::DrawnObject;
 using rorar::test::Image;
+using rorar::test::MemFile;
+using rorar::test::PicBuilder;
 using rorar::test::ReadPng;
 using Points = std::vector<std::pair<int, int>>;
 

@@ -12,7 +12,7 @@ TEST(BlockRead, PassesTheNumberDeliveredOnEveryOutcome) {
   const struct {
     const char *name;
     uint16_t wanted;
-    host::ReadFault fault;
+    test::ReadFault fault;
     uint16_t delivered;
     int32_t result;
   } cases[] = {
@@ -24,7 +24,7 @@ TEST(BlockRead, PassesTheNumberDeliveredOnEveryOutcome) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    host::MemFile file(Counting(1000));
+    test::MemFile file(Counting(1000));
     file.readFault = c.fault;
     Bytes dst(65535, 0);
     uint16_t delivered = 0xBEEF;
@@ -39,7 +39,7 @@ TEST(BlockRead, PassesTheNumberDeliveredOnEveryOutcome) {
 }
 
 TEST(BlockSeek, SwapsItsArgumentsForTheHost) {
-  host::MemFile file(Counting(100));
+  test::MemFile file(Counting(100));
   EXPECT_EQ(VwBlockSeek(file.file(), 17, 0), 0);
   EXPECT_EQ(VwBlockSeek(file.file(), -10, 2), 0);
   EXPECT_EQ(Ops(file.log), "seek(0,17) seek(2,-10)");
@@ -49,7 +49,7 @@ TEST(BlockSeek, SwapsItsArgumentsForTheHost) {
 }
 
 TEST(BlockTell, PositionOrMinusOne) {
-  host::MemFile file(Counting(100));
+  test::MemFile file(Counting(100));
   EXPECT_EQ(VwBlockTell(file.file()), 0);
   file.moveTo(77);
   EXPECT_EQ(VwBlockTell(file.file()), 77);
@@ -70,7 +70,7 @@ struct FailingClose {
 };
 
 TEST(BlockClose, ZeroWhateverTheHostAnswers) {
-  host::MemFile file(Counting(10));
+  test::MemFile file(Counting(10));
   EXPECT_EQ(VwBlockClose(file.file()), 0);
   EXPECT_EQ(file.closes, 1u);
   FailingClose failing;
@@ -79,7 +79,7 @@ TEST(BlockClose, ZeroWhateverTheHostAnswers) {
 }
 
 TEST(CharHandle, WrapsAndGivesBackTheSameObjectWithoutHostCalls) {
-  host::MemFile file(Counting(1000), 100);
+  test::MemFile file(Counting(1000), 100);
   AllocWatch watch;
   CharFile *handle = VwBlockToChar(file.file());
   ASSERT_NE(handle, nullptr);
@@ -96,7 +96,7 @@ TEST(CharHandle, WrapsAndGivesBackTheSameObjectWithoutHostCalls) {
 }
 
 TEST(CharHandle, NullWhenMemoryIsExhausted) {
-  host::MemFile file(Counting(10));
+  test::MemFile file(Counting(10));
   AllocWatch watch;
   watch.failNth(1);
   EXPECT_EQ(VwBlockToChar(file.file()), nullptr);

@@ -10,7 +10,7 @@ namespace rorar::test {
 namespace {
 
 struct Handle {
-  host::MemFile file;
+  test::MemFile file;
   CharFile *h;
   explicit Handle(Bytes data, int32_t start = 0)
       : file(std::move(data), start), h(VwBlockToChar(file.file())) {}
@@ -23,7 +23,7 @@ TEST(Refill, AsksThePositionSeeksOnlyWhenElsewhereThenReads) {
     const char *name;
     int32_t start;
     uint32_t tellFails, seekFails;
-    host::ReadFault readFault;
+    test::ReadFault readFault;
     const char *ops;
     int32_t result; // the offset of the byte returned, or -1
     uint32_t fill;
@@ -161,7 +161,7 @@ TEST(BlockOpen, SecondOpenAsksForTheBaseName) {
                {"/abc", "abc"},     {":", ""}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    host::MemFile root(Bytes{});
+    test::MemFile root(Bytes{});
     root.related[c.base] = Bytes{1, 2, 3};
     root.openFault.nth = 1;
     BlockFile *opened = VwBlockOpen(root.file(), c.name, 0);
@@ -177,13 +177,13 @@ TEST(BlockOpen, ResultsOfTheOpens) {
   const auto failed = reinterpret_cast<BlockFile *>(~uintptr_t{0});
   {
     SCOPED_TRACE("empty name: no host call");
-    host::MemFile root(Bytes{});
+    test::MemFile root(Bytes{});
     EXPECT_EQ(VwBlockOpen(root.file(), "", 0), failed);
     EXPECT_TRUE(root.log.empty());
   }
   {
     SCOPED_TRACE("the first open succeeds");
-    host::MemFile root(Bytes{});
+    test::MemFile root(Bytes{});
     root.related["dir/x"] = Bytes{1};
     BlockFile *opened = VwBlockOpen(root.file(), "dir/x", 7);
     EXPECT_EQ(Ops(root.log), "open(1,dir/x)");
@@ -192,13 +192,13 @@ TEST(BlockOpen, ResultsOfTheOpens) {
   }
   {
     SCOPED_TRACE("both fail");
-    host::MemFile root(Bytes{});
+    test::MemFile root(Bytes{});
     EXPECT_EQ(VwBlockOpen(root.file(), "dir/x", 0), failed);
     EXPECT_EQ(Ops(root.log), "open(1,dir/x) open(9,x)");
   }
   {
     SCOPED_TRACE("a base name of 255 bytes fits the record");
-    host::MemFile root(Bytes{});
+    test::MemFile root(Bytes{});
     std::string base(255, 'n');
     root.related[base] = Bytes{1};
     root.openFault.nth = 1;
@@ -207,7 +207,7 @@ TEST(BlockOpen, ResultsOfTheOpens) {
   }
   {
     SCOPED_TRACE("a base name of 256 bytes: no second open");
-    host::MemFile root(Bytes{});
+    test::MemFile root(Bytes{});
     std::string name = "dir/" + std::string(256, 'n');
     root.related[std::string(256, 'n')] = Bytes{1};
     EXPECT_EQ(VwBlockOpen(root.file(), name.c_str(), 0), failed);
@@ -221,7 +221,7 @@ TEST(CharBlockOpen, OpensReadsAndClosesARelatedFile) {
   CharFile *side = VwCharBlockOpen(t.h, "a:side.pic", 0);
   ASSERT_NE(side, reinterpret_cast<CharFile *>(~uintptr_t{0}));
   ASSERT_EQ(t.file.children.size(), 1u);
-  host::MemFile &child = *t.file.children[0];
+  test::MemFile &child = *t.file.children[0];
   EXPECT_EQ(side->file, child.file());
   EXPECT_EQ(VwTakeChar(side), 42);
   EXPECT_EQ(VwCharBlockClose(side), 0);

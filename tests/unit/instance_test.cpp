@@ -44,7 +44,7 @@ TEST(AllocProc, NullWhenMemoryIsExhausted) {
 TEST(FreeProc, NullIsHarmless) { Api().freeProc(nullptr); }
 
 TEST(LocalUp, ResetsEveryRoutineAndNothingElse) {
-  host::MemFile file(Bytes(100, 0));
+  test::MemFile file(Bytes(100, 0));
   VwProc *proc = Api().allocProc();
   for (int id = 1; id <= 65; id++) {
     Api().setSoRtn(static_cast<int16_t>(id), Fake(id), proc);
@@ -73,7 +73,7 @@ TEST(LocalUp, ResetsEveryRoutineAndNothingElse) {
 }
 
 TEST(LocalUp, HandleNullWhenMemoryIsExhaustedRoutinesStillReset) {
-  host::MemFile file(Bytes(100, 0));
+  test::MemFile file(Bytes(100, 0));
   VwProc *proc = Api().allocProc();
   Api().setSoRtn(SO_BREAK, Fake(SO_BREAK), proc);
   CharFile *handle = reinterpret_cast<CharFile *>(&file);
@@ -147,7 +147,7 @@ TEST(SetSoRtn, ChangesOnlyItsOwnIdAndIgnoresOthers) {
 }
 
 TEST(SetUser, ValuesKeptThroughLocalUp) {
-  host::MemFile file(Bytes{});
+  test::MemFile file(Bytes{});
   VwProc *proc = Api().allocProc();
   Api().setUser(-7, INTPTR_MAX, proc);
   CharFile *handle = nullptr;
@@ -164,7 +164,7 @@ TEST(SetUser, ValuesKeptThroughLocalUp) {
 TEST(SetUser, EveryRoutineGetsBothValuesInOrder) {
   const VwUser wide =
       static_cast<VwUser>(~static_cast<uintptr_t>(0) / 3 * 2); // 0xAA...AA
-  host::MemFile file(Checked(host::PicBuilder()
+  test::MemFile file(Checked(test::PicBuilder()
                                  .color(3)
                                  .line(1, 2)
                                  .text(0, "a")
@@ -197,7 +197,7 @@ TEST(SetUser, EveryRoutineGetsBothValuesInOrder) {
 // SODummy stands for every routine that the host did not register; in the
 // place of the break routine its 0 lets a read run to the end.
 TEST(SoDummy, UnregisteredRoutinesDoNothing) {
-  host::MemFile file(Checked(host::PicBuilder().line(1, 2).line(3, 4).take()));
+  test::MemFile file(Checked(test::PicBuilder().line(1, 2).line(3, 4).take()));
   host::Recorder rec;
   rec.pauseAfter = [](uint64_t) { return 1; };
   VwProc *proc = Api().allocProc();
@@ -218,7 +218,7 @@ TEST(SoDummy, UnregisteredRoutinesDoNothing) {
 }
 
 TEST(SaveRecord, SetThenGetGivesTheSameBytesAndLeavesThePosition) {
-  Instance t(Checked(host::PicBuilder().line(1, 2).take()));
+  Instance t(Checked(test::PicBuilder().line(1, 2).take()));
   ASSERT_EQ(t.start(), 0);
   const uint8_t in[12] = {0xFF, 0xFF, 0xFF, 0xFF, 0x80, 0x01,
                           0x7F, 0xFE, 0x00, 0x00, 0xAB, 0xCD};
@@ -232,7 +232,7 @@ TEST(SaveRecord, SetThenGetGivesTheSameBytesAndLeavesThePosition) {
 }
 
 TEST(SaveRecord, FreshSectionBytesInNativeOrder) {
-  Instance t(Checked(host::PicBuilder().line(1, 2).take()));
+  Instance t(Checked(test::PicBuilder().line(1, 2).take()));
   ASSERT_EQ(t.start(), 0);
   std::array<uint8_t, 12> save{};
   Api().getData(save.data(), t.proc());

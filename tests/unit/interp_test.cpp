@@ -8,12 +8,12 @@ namespace rorar::test {
 namespace {
 
 TEST(StreamRead, EmptyPicture) {
-  Drawn p = Draw(host::PicBuilder().take());
+  Drawn p = Draw(test::PicBuilder().take());
   EXPECT_EQ(p.calls, Seq({Preamble(), {Break(2)}}));
 }
 
 TEST(StreamRead, LinesFromTheCurrentPoint) {
-  Drawn p = Draw(host::PicBuilder()
+  Drawn p = Draw(test::PicBuilder()
                      .line(5, 5) // from (0, 0) after the section start
                      .move(10, 20)
                      .line(30, 40)
@@ -30,7 +30,7 @@ TEST(StreamRead, LinesFromTheCurrentPoint) {
 }
 
 TEST(StreamRead, SkipOpcodeConsumesExactlyOneByte) {
-  Drawn p = Draw(host::PicBuilder().skip(0xA2).line(5, 6).take());
+  Drawn p = Draw(test::PicBuilder().skip(0xA2).line(5, 6).take());
   EXPECT_EQ(p.calls,
             Seq({Preamble(),
                  {Obj(SO_OBJ_LINE, Line(0, 0, 5, 6)), Break(10), Break(2)}}));
@@ -41,7 +41,7 @@ TEST(StreamRead, PaletteSetsPenThenBrush) {
                                0x0000AA, 0xAA00AA, 0x0055AA, 0xAAAAAA,
                                0x555555, 0xFF5555, 0x55FF55, 0xFFFF55,
                                0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF};
-  host::PicBuilder pic;
+  test::PicBuilder pic;
   std::vector<Call> expected = Preamble();
   for (int i = 0; i < 16; i++) {
     pic.color(i);
@@ -59,7 +59,7 @@ TEST(StreamRead, EndOfThePicture) {
     for (int32_t answer : {0, 1, -1}) {
       SCOPED_TRACE(testing::Message()
                    << "byte " << int{end} << ", answer " << answer);
-      Bytes pic = host::PicBuilder().line(1, 1).end(end).line(2, 2).take();
+      Bytes pic = test::PicBuilder().line(1, 1).end(end).line(2, 2).take();
       EXPECT_EQ(
           Draw(Bytes(pic.begin(), pic.end() - 5)).calls,
           Seq({Preamble(),
@@ -85,7 +85,7 @@ TEST(StreamRead, EndOfThePicture) {
 
 // Moves, text sizes, skipped bytes and colours give no chance to stop.
 TEST(StreamRead, NonDrawingOpcodesAreReadInOneGo) {
-  host::PicBuilder pic;
+  test::PicBuilder pic;
   for (int i = 0; i < 300; i++) {
     pic.move(i, i).textSize(i, i).skip(0xA2).color(i);
   }
@@ -105,7 +105,7 @@ TEST(StreamRead, NonDrawingOpcodesAreReadInOneGo) {
 // holds, and goes on after the object at which it stopped.
 TEST(StreamRead, PreambleOfEveryCallCarriesTheRecordsInForce) {
   Instance t(
-      Checked(host::PicBuilder().color(2).text(0x10, "x").line(1, 1).take()));
+      Checked(test::PicBuilder().color(2).text(0x10, "x").line(1, 1).take()));
   t.rec.pauseAfter = [](uint64_t) { return 1; };
   ASSERT_EQ(t.start(), 0);
   EXPECT_EQ(t.s.readToEnd(), 3u);
@@ -125,7 +125,7 @@ TEST(StreamRead, PreambleOfEveryCallCarriesTheRecordsInForce) {
 // ends the read call, the next call begins with the preamble, and the
 // drawing is the one of a single call.
 TEST(StreamRead, EveryBreakAnswerPattern) {
-  const Bytes pic = host::PicBuilder()
+  const Bytes pic = test::PicBuilder()
                         .color(3)
                         .line(10, 10)
                         .text(0x05, "t")
@@ -164,7 +164,7 @@ TEST(StreamRead, EveryBreakAnswerPattern) {
       EXPECT_TRUE(last.code == 2 || last.answer != 0);
     }
     EXPECT_EQ(reads, __builtin_popcount(mask) + 1);
-    EXPECT_TRUE(host::DrawingOf(t.rec.calls) == once.drawing);
+    EXPECT_TRUE(test::DrawingOf(t.rec.calls) == once.drawing);
   }
 }
 

@@ -23,7 +23,7 @@ namespace rorar {
 namespace {
 
 using host::Call;
-using host::FileOp;
+using test::FileOp;
 using test::Op;
 using test::PausePlan;
 using test::PlainDecoder;
@@ -61,7 +61,7 @@ public:
   }
 
 private:
-  host::MemFile memfile_;
+  test::MemFile memfile_;
   host::Recorder recorder_;
   host::Session session_;
 };
@@ -179,8 +179,8 @@ std::vector<uint8_t> Cut(std::vector<uint8_t> bytes, size_t size) {
 }
 
 // Puts `what` so that its first byte lands at `at`, padding before it.
-std::vector<uint8_t> At(size_t at, const host::PicBuilder &what) {
-  host::PicBuilder b;
+std::vector<uint8_t> At(size_t at, const test::PicBuilder &what) {
+  test::PicBuilder b;
   b.padTo(at);
   b.bytes(std::vector<uint8_t>(what.data().begin() + 17, what.data().end()));
   return b.end().take();
@@ -189,14 +189,14 @@ std::vector<uint8_t> At(size_t at, const host::PicBuilder &what) {
 std::vector<Case> Cases() {
   std::vector<Case> cases;
   std::mt19937_64 rng(7);
-  host::PicBuilder longText(true), bigPolygon(true), line(true);
+  test::PicBuilder longText(true), bigPolygon(true), line(true);
   longText.text(0x13, SomeText(rng, 700)).text(0x02, SomeText(rng, 3));
   bigPolygon.polygon(SomePoints(rng, 256), true).line(5, 6);
   line.line(0x1234, 0x5678).move(1, 2).textSize(0, 99);
   // Strings of every length up to 64, then on to 600, and the lengths where
   // the ways of reading a string hand over: whole 64-byte windows, the last
   // window that fits the record, the record's 505 characters.
-  host::PicBuilder lengths(true);
+  test::PicBuilder lengths(true);
   std::vector<size_t> sizes;
   for (size_t length = 0; length <= 600; length += length < 64 ? 1 : 37) {
     sizes.push_back(length);

@@ -13,7 +13,7 @@ namespace rorar::test {
 namespace {
 
 TEST(BlockReader, FileOf4096Bytes) {
-  Bytes pic = host::PicBuilder().line(1, 2).padTo(4096).take();
+  Bytes pic = test::PicBuilder().line(1, 2).padTo(4096).take();
   ASSERT_EQ(pic.size(), 4096u);
   Drawn p = Draw(pic);
   EXPECT_EQ(p.calls, Seq({Preamble(),
@@ -26,7 +26,7 @@ TEST(BlockReader, FileOf4096Bytes) {
 // Reaching the end of a file whose length is a multiple of 4096 leaves no
 // byte in the buffer; a checkpoint is still restored from there.
 TEST(BlockReader, RestoreAfterTheEndOfA4096ByteFile) {
-  Instance t(Checked(host::PicBuilder().line(1, 2).padTo(4096).take()));
+  Instance t(Checked(test::PicBuilder().line(1, 2).padTo(4096).take()));
   EXPECT_EQ(t.start(), 0);
   PicSave start = t.s.checkpoint();
   auto first = t.drawRest();
@@ -39,7 +39,7 @@ TEST(BlockReader, RestoreAfterTheEndOfA4096ByteFile) {
 }
 
 TEST(BlockReader, FileOf5000Bytes) {
-  Bytes pic = host::PicBuilder().line(1, 2).padTo(4990).line(3, 4).take();
+  Bytes pic = test::PicBuilder().line(1, 2).padTo(4990).line(3, 4).take();
   pic.resize(5000, 0xA7); // five 0xA7 opcodes, each skipping the next byte
   Drawn p = Draw(pic);
   EXPECT_EQ(p.calls,
@@ -75,7 +75,7 @@ TEST(BlockReader, OperandsAtTheEndOfTheData) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.tail));
-    Drawn p = Draw(host::PicBuilder().byte(0xA2).bytes(c.tail).take());
+    Drawn p = Draw(test::PicBuilder().byte(0xA2).bytes(c.tail).take());
     EXPECT_EQ(p.calls,
               Seq({Preamble(),
                    {Obj(SO_OBJ_LINE, Line(0, 0, static_cast<int16_t>(c.x),
@@ -87,10 +87,10 @@ TEST(BlockReader, OperandsAtTheEndOfTheData) {
 TEST(BlockReader, OperandsAcrossABlockBoundary) {
   for (size_t at : {4090, 4091, 4092, 4093, 4094, 4095, 4096}) {
     SCOPED_TRACE(at);
-    Drawn line = Draw(host::PicBuilder().padTo(at).line(0x1234, 0x5678).take());
+    Drawn line = Draw(test::PicBuilder().padTo(at).line(0x1234, 0x5678).take());
     ASSERT_EQ(line.drawing.size(), 1u);
     EXPECT_EQ(line.drawing[0].record, BytesOf(Line(0, 0, 0x1234, 0x5678)));
-    Drawn moved = Draw(host::PicBuilder()
+    Drawn moved = Draw(test::PicBuilder()
                            .padTo(at)
                            .move(0x1111, 0x2222)
                            .line(0x0102, 0x0304)
@@ -104,9 +104,9 @@ TEST(BlockReader, OperandsAcrossABlockBoundary) {
 // The objects and their records, without the attributes in force (the font
 // of the last text, for one, is not part of a checkpoint).
 std::vector<std::pair<int32_t, Bytes>>
-Records(const std::vector<host::DrawnObject> &drawing) {
+Records(const std::vector<test::DrawnObject> &drawing) {
   std::vector<std::pair<int32_t, Bytes>> out;
-  for (const host::DrawnObject &object : drawing) {
+  for (const test::DrawnObject &object : drawing) {
     out.emplace_back(object.code, object.record);
   }
   return out;
@@ -115,7 +115,7 @@ Records(const std::vector<host::DrawnObject> &drawing) {
 // A checkpoint after every object, the rest read, then restored: the rest
 // is drawn again the same, also when it begins in another block.
 TEST(BlockReader, CheckpointRestoredAfterReadingOn) {
-  Bytes pic = host::PicBuilder()
+  Bytes pic = test::PicBuilder()
                   .color(4)
                   .line(1, 1)
                   .padTo(4093)
@@ -145,7 +145,7 @@ TEST(BlockReader, CheckpointRestoredAfterReadingOn) {
 
 TEST(BlockReader, SeekInsideTheBufferReadsNothing) {
   Instance t(
-      Checked(host::PicBuilder().padTo(1000).line(5, 6).padTo(5000).take()));
+      Checked(test::PicBuilder().padTo(1000).line(5, 6).padTo(5000).take()));
   EXPECT_EQ(t.start(), 0);
   t.seekTo(1000);
   EXPECT_EQ(Ops(t.file.log), "seek(0,4096)");
@@ -156,7 +156,7 @@ TEST(BlockReader, SeekInsideTheBufferReadsNothing) {
 }
 
 TEST(BlockReader, SeekOutsideTheBufferReadsTheTargetsBlock) {
-  Bytes pic = host::PicBuilder()
+  Bytes pic = test::PicBuilder()
                   .padTo(8191)
                   .color(1) // the last byte of the block at 4096
                   .line(5, 6)
@@ -198,7 +198,7 @@ TEST(BlockReader, SeekOutsideTheBufferReadsTheTargetsBlock) {
 }
 
 TEST(BlockReader, SeekOriginsOfTheReader) {
-  Instance t(Checked(host::PicBuilder().padTo(3000).take()));
+  Instance t(Checked(test::PicBuilder().padTo(3000).take()));
   EXPECT_EQ(t.start(), 0);
   PicData *data = &t.s.proc()->pic;
   EXPECT_EQ(PicSeek(t.s.handle(), 0, VwSeekCur, data), 0);
@@ -211,7 +211,7 @@ TEST(BlockReader, SeekOriginsOfTheReader) {
 }
 
 TEST(BlockReader, SeekIntoTheLastBlockBeyondItsData) {
-  Instance t(Checked(host::PicBuilder().line(1, 2).padTo(5000).take()));
+  Instance t(Checked(test::PicBuilder().line(1, 2).padTo(5000).take()));
   EXPECT_EQ(t.start(), 0);
   t.seekTo(6000);
   EXPECT_EQ(t.tell(), 6000);
@@ -224,7 +224,7 @@ TEST(BlockReader, SeekIntoTheLastBlockBeyondItsData) {
 }
 
 TEST(BlockReader, EndStaysTheEndAfter100000Reads) {
-  Instance t(Checked(host::PicBuilder().line(1, 2).padTo(4100).take()));
+  Instance t(Checked(test::PicBuilder().line(1, 2).padTo(4100).take()));
   EXPECT_EQ(t.start(), 0);
   PicSave start = t.s.checkpoint();
   auto first = t.drawRest();
@@ -237,14 +237,14 @@ TEST(BlockReader, EndStaysTheEndAfter100000Reads) {
   }
   EXPECT_EQ(t.rec.endBreaks, 100000u);
   EXPECT_EQ(t.rec.objects, 0u);
-  EXPECT_TRUE(t.file.ops(host::FileOp::Read).empty());
+  EXPECT_TRUE(t.file.ops(test::FileOp::Read).empty());
   t.rec.recording = true;
   t.s.restore(start);
   EXPECT_TRUE(t.drawRest() == first);
 }
 
 TEST(BlockReader, NegativeSavedPositionIsRefused) {
-  Instance t(Checked(host::PicBuilder().line(1, 2).line(3, 4).take()));
+  Instance t(Checked(test::PicBuilder().line(1, 2).line(3, 4).take()));
   EXPECT_EQ(t.start(), 0);
   t.rec.pauseAfter = [](uint64_t) { return 1; };
   t.s.readOnce();
@@ -267,7 +267,7 @@ TEST(BlockReader, NegativeSavedPositionIsRefused) {
 // is still restored.
 TEST(BlockReader, EmptyReloadEndsTheDataAtOnce) {
   Instance t(
-      Checked(host::PicBuilder().line(1, 2).line(3, 4).padTo(6000).take()));
+      Checked(test::PicBuilder().line(1, 2).line(3, 4).padTo(6000).take()));
   EXPECT_EQ(t.start(), 0);
   t.rec.pauseAfter = [](uint64_t) { return 1; };
   t.s.readOnce();

@@ -13,14 +13,14 @@ const std::vector<Call> kSectionCalls = {
     MakeCall(SO_VECTORHEADER, 0, BytesOf(Header()), false)};
 
 TEST(StreamSection, TypeThenHeader) {
-  Instance t(Checked(host::PicBuilder().take()));
+  Instance t(Checked(test::PicBuilder().take()));
   ASSERT_EQ(t.s.open(), 0);
   EXPECT_EQ(Api().streamSection(t.s.handle(), t.s.proc()), 0);
   EXPECT_EQ(t.rec.calls, kSectionCalls);
 }
 
 TEST(StreamSection, ResetsPointAndSizeKeepsThePosition) {
-  Instance t(Checked(host::PicBuilder().take()));
+  Instance t(Checked(test::PicBuilder().take()));
   ASSERT_EQ(t.s.open(), 0);
   const PicSave in = {1234, 5, 6, 7, 8};
   Api().setData(&in, t.s.proc());
@@ -37,7 +37,7 @@ TEST(StreamSection, ResetsPointAndSizeKeepsThePosition) {
 // A second section start puts the records back to their defaults; the
 // reading position, and the alignment flags of the last text, stay.
 TEST(StreamSection, SecondStartRestoresTheDefaults) {
-  Instance t(Checked(host::PicBuilder()
+  Instance t(Checked(test::PicBuilder()
                          .color(5)
                          .textSize(120, 300)
                          .move(40, 50)

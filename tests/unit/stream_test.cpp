@@ -16,7 +16,7 @@ namespace {
 TEST(StreamOpen, OtherFileIdsAreRefusedUntouched) {
   for (int16_t id : {1508, -1, 0, 1510}) {
     SCOPED_TRACE(id);
-    Instance b(Checked(host::PicBuilder().line(1, 2).take()));
+    Instance b(Checked(test::PicBuilder().line(1, 2).take()));
     const PicData before = b.proc()->pic;
     AllocWatch watch;
     EXPECT_EQ(b.s.open(id), -1);
@@ -31,7 +31,7 @@ TEST(StreamOpen, OtherFileIdsAreRefusedUntouched) {
 }
 
 TEST(StreamOpen, FillsTheInfoRecordAndReadsTheFirstBlock) {
-  Instance b(Checked(host::PicBuilder().line(1, 2).take()));
+  Instance b(Checked(test::PicBuilder().line(1, 2).take()));
   AllocWatch watch;
   ASSERT_EQ(b.s.open(1509), 0);
 #if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
@@ -61,7 +61,7 @@ TEST(StreamOpen, FillsTheInfoRecordAndReadsTheFirstBlock) {
 TEST(StreamOpen, ShortFilesOpenAndDrawNothing) {
   for (size_t size : {0, 1, 16, 17}) {
     SCOPED_TRACE(size);
-    Bytes pic = host::PicBuilder().take();
+    Bytes pic = test::PicBuilder().take();
     pic.resize(size);
     Drawn p = Draw(pic);
     EXPECT_EQ(p.calls, Seq({Preamble(), {Break(2)}}));
@@ -76,7 +76,7 @@ TEST(StreamOpen, ShortFilesOpenAndDrawNothing) {
 }
 
 TEST(StreamOpen, MemoryExhausted) {
-  Instance b(Checked(host::PicBuilder().line(1, 2).take()));
+  Instance b(Checked(test::PicBuilder().line(1, 2).take()));
   {
     AllocWatch watch;
     watch.failNth(1);
@@ -92,7 +92,7 @@ TEST(StreamOpen, MemoryExhausted) {
 }
 
 TEST(StreamClose, SecondCloseAndReadsAfterTheCloseAreHarmless) {
-  Instance b(Checked(host::PicBuilder().line(1, 2).line(3, 4).take()));
+  Instance b(Checked(test::PicBuilder().line(1, 2).line(3, 4).take()));
   b.rec.pauseAfter = [](uint64_t) { return 1; };
   ASSERT_EQ(b.s.open(1509), 0);
   Api().streamSection(b.handle(), b.proc());
@@ -109,7 +109,7 @@ TEST(StreamClose, SecondCloseAndReadsAfterTheCloseAreHarmless) {
 }
 
 TEST(StreamClose, AfterARefusedOpenOnAReleasedBuffer) {
-  Instance b(Checked(host::PicBuilder().line(1, 2).take()));
+  Instance b(Checked(test::PicBuilder().line(1, 2).take()));
   ASSERT_EQ(b.s.open(1509), 0);
   b.s.close();
   EXPECT_EQ(b.s.open(1508), -1);
@@ -118,7 +118,7 @@ TEST(StreamClose, AfterARefusedOpenOnAReleasedBuffer) {
 }
 
 TEST(StreamSeek, AlwaysZeroAlsoWhenTheSeekFails) {
-  Instance b(Checked(host::PicBuilder().line(1, 2).padTo(4096).take()));
+  Instance b(Checked(test::PicBuilder().line(1, 2).padTo(4096).take()));
   ASSERT_EQ(b.s.open(1509), 0);
   uint8_t save[12] = {};
   Api().getData(save, b.proc());
@@ -130,7 +130,7 @@ TEST(StreamSeek, AlwaysZeroAlsoWhenTheSeekFails) {
 }
 
 TEST(StreamTell, ReadingNeverChangesTheSavedPosition) {
-  Instance b(Checked(host::PicBuilder().line(1, 2).text(0, "abc").take()));
+  Instance b(Checked(test::PicBuilder().line(1, 2).text(0, "abc").take()));
   ASSERT_EQ(b.s.open(1509), 0);
   Api().streamSection(b.handle(), b.proc());
   Api().streamTell(b.handle(), b.proc());

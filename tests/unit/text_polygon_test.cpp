@@ -21,8 +21,8 @@ std::string Chars(size_t n) {
 
 // A picture padded to `at` bytes with skip opcodes, and for an odd stretch
 // a move to (0, 0) before them: nothing drawn, the current point unchanged.
-host::PicBuilder PadTo(size_t at) {
-  host::PicBuilder pic;
+test::PicBuilder PadTo(size_t at) {
+  test::PicBuilder pic;
   if ((at - pic.size()) % 2 != 0) {
     pic.move(0, 0);
   }
@@ -46,7 +46,7 @@ TEST(Text, AngleByTheHighBits) {
                               0, 0,    0,    0,   0, 0, 0, 0};
   for (int high = 0; high < 16; high++) {
     SCOPED_TRACE(high);
-    Drawn p = Draw(host::PicBuilder()
+    Drawn p = Draw(test::PicBuilder()
                        .text(static_cast<uint8_t>(high << 4 | 5), "a")
                        .take());
     EXPECT_EQ(p.calls, Seq({Preamble(),
@@ -79,7 +79,7 @@ TEST(Text, AlignmentAndLowering) {
     SCOPED_TRACE(testing::Message()
                  << "previous " << c.previous << ", low " << c.low << ", y "
                  << c.y << ", height " << c.height);
-    host::PicBuilder pic;
+    test::PicBuilder pic;
     pic.textSize(120, c.height).move(100, c.y);
     if (c.previous >= 0) {
       pic.text(static_cast<uint8_t>(c.previous), "p");
@@ -91,7 +91,7 @@ TEST(Text, AlignmentAndLowering) {
 
 TEST(Text, TheCurrentPointStays) {
   Drawn p =
-      Draw(host::PicBuilder().move(100, 300).text(0, "a").line(5, 5).take());
+      Draw(test::PicBuilder().move(100, 300).text(0, "a").line(5, 5).take());
   EXPECT_EQ(
       p.calls,
       Seq({Preamble(),
@@ -104,31 +104,31 @@ TEST(Text, TheCurrentPointStays) {
 TEST(Text, FontUpdateRule) {
   const struct {
     const char *name;
-    host::PicBuilder pic;
+    test::PicBuilder pic;
     std::vector<bool> sent; // per text
   } cases[] = {
       {"default width 120",
-       host::PicBuilder().text(0, "a").text(0, "b"),
+       test::PicBuilder().text(0, "a").text(0, "b"),
        {true, true}},
       {"width 0, same height and angle",
-       host::PicBuilder().textSize(0, 240).text(0, "a").text(0, "b"),
+       test::PicBuilder().textSize(0, 240).text(0, "a").text(0, "b"),
        {true, false}},
       {"width 0, new height between",
-       host::PicBuilder().textSize(0, 240).text(0, "a").textSize(0, 300).text(
+       test::PicBuilder().textSize(0, 240).text(0, "a").textSize(0, 300).text(
            0, "b"),
        {true, true}},
       {"width 0, new angle",
-       host::PicBuilder().textSize(0, 240).text(0, "a").text(0x30, "b"),
+       test::PicBuilder().textSize(0, 240).text(0, "a").text(0x30, "b"),
        {true, true}},
       {"width 0, other mode of angle 0",
-       host::PicBuilder().textSize(0, 240).text(0x05, "a").text(0x47, "b"),
+       test::PicBuilder().textSize(0, 240).text(0x05, "a").text(0x47, "b"),
        {true, false}},
       {"width not 0 again",
-       host::PicBuilder().textSize(0, 240).text(0, "a").textSize(77, 240).text(
+       test::PicBuilder().textSize(0, 240).text(0, "a").textSize(77, 240).text(
            0, "b"),
        {true, true}},
       {"size 0 by 0 at angle 0 matches the fresh font",
-       host::PicBuilder().textSize(0, 0).text(0, "a").text(0x10, "b"),
+       test::PicBuilder().textSize(0, 0).text(0, "a").text(0x10, "b"),
        {false, true}},
   };
   for (const auto &c : cases) {
@@ -149,7 +149,7 @@ TEST(Text, FontUpdateRule) {
 }
 
 TEST(Text, EmptyString) {
-  Drawn p = Draw(host::PicBuilder().text(0x05, "").take());
+  Drawn p = Draw(test::PicBuilder().text(0x05, "").take());
   EXPECT_EQ(p.calls, Seq({Preamble(),
                           {Attr(SO_ATTR_FONT, Font(240)), Text(0, 0, 0, ""),
                            Break(10), Break(2)}}));
@@ -186,7 +186,7 @@ TEST(Text, EveryByteValue) {
   for (size_t from = 0; from < 8; from++) { // every place in a group of 8
     SCOPED_TRACE(from);
     const std::string s = all.substr(from) + all.substr(0, from);
-    Drawn p = Draw(host::PicBuilder().text(0x05, s).take());
+    Drawn p = Draw(test::PicBuilder().text(0x05, s).take());
     EXPECT_EQ(LastText(p), Text(0, 0, 0, s));
   }
 }
@@ -197,7 +197,7 @@ TEST(Text, RecordKeepsATerminator) {
   for (const char *last : {"abc", ""}) {
     SCOPED_TRACE(last);
     Instance t(
-        Checked(host::PicBuilder().text(0, Chars(600)).text(0, last).take()));
+        Checked(test::PicBuilder().text(0, Chars(600)).text(0, last).take()));
     ASSERT_EQ(t.s.open(), 0);
     t.s.section();
     t.s.readToEnd();
@@ -214,13 +214,13 @@ TEST(Text, CutOffByTheEndOfTheData) {
     Bytes pic;
     std::string kept;
   } cases[] = {
-      {"in the string", host::PicBuilder().text(0x05, "abc", false).take(),
+      {"in the string", test::PicBuilder().text(0x05, "abc", false).take(),
        "abc"},
-      {"long string", host::PicBuilder().text(0x05, Chars(600), false).take(),
+      {"long string", test::PicBuilder().text(0x05, Chars(600), false).take(),
        Chars(505)},
       {"across a block", PadTo(4090).text(0x05, Chars(20), false).take(),
        Chars(20)},
-      {"before the string", host::PicBuilder().byte(0xA8).byte(0x05).take(),
+      {"before the string", test::PicBuilder().byte(0xA8).byte(0x05).take(),
        ""},
   };
   for (const auto &c : cases) {
@@ -232,7 +232,7 @@ TEST(Text, CutOffByTheEndOfTheData) {
   }
   // Even the mode byte missing: angle 0, the flags of before, no lowering.
   Drawn p =
-      Draw(host::PicBuilder().move(0, 300).text(0x06, "a").byte(0xA8).take());
+      Draw(test::PicBuilder().move(0, 300).text(0x06, "a").byte(0xA8).take());
   EXPECT_EQ(LastText(p), Text(0, 300, 2, ""));
 }
 
@@ -269,7 +269,7 @@ TEST(Polygon, PointCounts) {
 TEST(Polygon, CutOffByTheEndOfTheData) {
   {
     SCOPED_TRACE("no count byte");
-    Drawn p = Draw(host::PicBuilder().byte(0x30).take());
+    Drawn p = Draw(test::PicBuilder().byte(0x30).take());
     EXPECT_EQ(p.calls, Seq({Preamble(),
                             {Value(SO_ATTR_POLYFILLMODE, 1)},
                             Polygon({}),
@@ -278,7 +278,7 @@ TEST(Polygon, CutOffByTheEndOfTheData) {
   {
     SCOPED_TRACE("points to drop missing");
     const auto pts = Points(130);
-    Drawn p = Draw(host::PicBuilder().rawPolygon(200, pts).take());
+    Drawn p = Draw(test::PicBuilder().rawPolygon(200, pts).take());
     EXPECT_EQ(p.calls, Seq({Preamble(),
                             {Value(SO_ATTR_POLYFILLMODE, 1)},
                             Polygon({pts.begin(), pts.begin() + 128}),
@@ -287,7 +287,7 @@ TEST(Polygon, CutOffByTheEndOfTheData) {
   {
     SCOPED_TRACE("points missing");
     Drawn p =
-        Draw(host::PicBuilder().rawPolygon(2, {{1, 2}}).byte(0x12).take());
+        Draw(test::PicBuilder().rawPolygon(2, {{1, 2}}).byte(0x12).take());
     EXPECT_EQ(p.calls, Seq({Preamble(),
                             {Value(SO_ATTR_POLYFILLMODE, 1)},
                             Polygon({{1, 2}, {0x11FF, -257}, {-257, -257}}),
@@ -297,7 +297,7 @@ TEST(Polygon, CutOffByTheEndOfTheData) {
 
 TEST(Polygon, PlainLeavesThePenAlone) {
   Drawn p = Draw(
-      host::PicBuilder().color(9).polygon({{1, 1}, {2, 2}}).line(1, 1).take());
+      test::PicBuilder().color(9).polygon({{1, 1}, {2, 2}}).line(1, 1).take());
   EXPECT_EQ(p.calls, Seq({Preamble(),
                           Colour(0xFF5555),
                           {Value(SO_ATTR_POLYFILLMODE, 1)},
@@ -309,7 +309,7 @@ TEST(Polygon, PlainLeavesThePenAlone) {
 // The outline is drawn with a black pen; the pen's colour is sent again
 // after the polygon, or, when the host stops there, by the next preamble.
 TEST(Polygon, OutlinedPenSequence) {
-  const Bytes pic = host::PicBuilder()
+  const Bytes pic = test::PicBuilder()
                         .color(9)
                         .polygon({{1, 1}, {2, 2}}, true)
                         .line(1, 1)

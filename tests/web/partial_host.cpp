@@ -15,6 +15,7 @@
 #include "session.h"
 
 using namespace rorar::host;
+using rorar::test::MemFile;
 
 namespace {
 
