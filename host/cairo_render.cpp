@@ -64,7 +64,8 @@ void Draw(cairo_t *cr, const Picture &p, double w, double h, double hairline) {
   cairo_fill(cr);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
-  FontFaces fonts;
+  // The faces of this thread, matched once for every picture it draws.
+  thread_local FontFaces fonts;
   for (const Shape &s : p.shapes) {
     switch (s.kind) {
     case Shape::Line:

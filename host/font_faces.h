@@ -5,8 +5,9 @@
 // one installed, as the browser does, and not whatever cairo's own choice
 // for the first name alone would be.
 //
-// One object per rendering, used by one thread: its faces are nobody
-// else's.
+// One object per thread, kept from one rendering to the next: a face is
+// matched to a font once, and cairo's caches of the font's glyphs go on
+// serving the next picture. Its faces are no other thread's.
 #pragma once
 
 #include <map>
