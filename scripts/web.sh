@@ -6,6 +6,10 @@
 #                                $BUILD_ROOT/web/site (printed at the end)
 #   scripts/web.sh serve [PORT]  builds, then serves the page on
 #                                http://127.0.0.1:PORT/ (default 8000)
+#   scripts/web.sh bench [MIB]   decoding speed of the WebAssembly build under
+#                                Node against the native build, on the same
+#                                pictures of MIB MiB (default 8), and the
+#                                module's sizes
 #
 # The page needs nothing but static files: the site folder can be copied to
 # any web server, or opened from one on the machine.
@@ -41,11 +45,38 @@ serve() {
   exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$SITE"
 }
 
+bench() {
+  local mib=${1:-8}
+  build
+  export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+  cmake --build "$WEB_BUILD" -j "$JOBS" --target web_speed -- \
+    --no-print-directory >/dev/null 2>"$WEB_BUILD.log" ||
+    { cat "$WEB_BUILD.log" >&2; return 1; }
+  need_pkgs g++ libbenchmark-dev libcairo2-dev pkg-config
+  local native=$BUILD_ROOT/bench
+  cmake -S "$ROOT" -B "$native" -DCMAKE_BUILD_TYPE=Release \
+    -DRORAR_BUILD_BENCH=ON -DRORAR_BUILD_TESTS=OFF >/dev/null
+  cmake --build "$native" -j "$JOBS" --target web_speed -- \
+    --no-print-directory >/dev/null 2>"$native.log" ||
+    { cat "$native.log" >&2; return 1; }
+  log "MiB/s, best of 5 runs on pictures of $mib MiB"
+  join <("$native/bench/web_speed" "$mib" 5 | awk '{ print $1 "/" $2, $3 }' | sort) \
+    <(node "$WEB_BUILD/web/web_speed.js" "$mib" 5 | awk '{ print $1 "/" $2, $3 }' | sort) |
+    awk 'BEGIN { printf "%-18s %10s %10s %7s\n", "picture/measure", "native", "wasm", "ratio" }
+         { printf "%-18s %10.1f %10.1f %7.2f\n", $1, $2, $3, $3 / $2 }'
+  log "sizes (bytes, and gzip -9)"
+  local f
+  for f in "$SITE/pic.wasm" "$SITE/pic.js" "$SITE/pic_api.js" "$SITE/worker.js" "$SITE/app.js"; do
+    printf '%-12s %8d %8d\n' "$(basename "$f")" "$(stat -c %s "$f")" "$(gzip -9c "$f" | wc -c)"
+  done
+}
+
 case ${1:-} in
 build) build ;;
 serve) serve "${@:2}" ;;
+bench) bench "${@:2}" ;;
 *)
-  echo "usage: $0 build | serve [PORT]" >&2
+  echo "usage: $0 build | serve [PORT] | bench [MIB]" >&2
   exit 4
   ;;
 esac

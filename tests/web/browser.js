@@ -6,6 +6,9 @@
 // and every request the page made.
 //
 //   node browser.js URL PICTOOL PNGDIFF WORKDIR BIG.pic FILE...
+//
+// With RORAR_WEB_SCREENSHOT=FILE.png it also saves the page with the large
+// view of bar.pic open (the README's picture).
 'use strict';
 const fs = require('fs');
 const os = require('os');
@@ -124,6 +127,10 @@ async function main() {
     await page.screenshot({ path: shot, clip: { x: Math.round(box.x), y: Math.round(box.y),
       width: size.width, height: size.height } });
     samePng(cairo, shot, 'large view against cairo');
+    if (process.env.RORAR_WEB_SCREENSHOT) {
+      await page.evaluate(() => window.scrollTo(0, 0));
+      await page.screenshot({ path: process.env.RORAR_WEB_SCREENSHOT, fullPage: true });
+    }
     const info = await page.$$eval('#info dd', (dds) => dds.map((d) => d.textContent));
     check(info.includes('end-of-data opcode 0x60 at offset 333'), `info panel: ${info.join(' | ')}`);
     const texts = await page.$$eval('#texts li', (ls) => ls.map((l) => l.textContent));
