@@ -38,7 +38,10 @@ while IFS='|' read -r args usage; do
 done <<CASES
 pictool convert|pictool convert [OPTIONS] IN.pic OUT.svg|OUT.png|OUT.pdf|-
 pictool trace|pictool trace [--raw] [OPTIONS] IN.pic
-pictool info|pictool info [OPTIONS] IN.pic
+pictool info|pictool info [--json] [OPTIONS] FILES...
+pictool validate|pictool validate [--json] [-j N] [OPTIONS] FILES...
+pictool text|pictool text [OPTIONS] IN.pic
+pic2text|pic2text [OPTIONS] IN.pic
 pic2svg|pic2svg [OPTIONS] IN.pic [OUT.svg|-]
 pic2png|pic2png [OPTIONS] IN.pic [OUT.png|-]
 pic2pdf|pic2pdf [OPTIONS] IN.pic [OUT.pdf|-]
@@ -263,10 +266,11 @@ if limited "$PICTOOL" --version >/dev/null 2>&1; then
     "$SAMPLES/bar.pic"
   [ "$(cat "$T/out")" = "converted 1, failed 1" ] || fail "batch out of memory: $(cat "$T/out")"
   [ -s "$T/batch4/bar.svg" ] || fail "batch out of memory lost bar.svg"
-  for command in trace info; do
-    expect 1 "^pictool: $T/big.pic: not enough memory to read it" \
-      limited "$PICTOOL" "$command" "$T/big.pic"
-  done
+  expect 1 "^pictool: $T/big.pic: not enough memory to read it" \
+    limited "$PICTOOL" trace "$T/big.pic"
+  # Info keeps nothing of the picture: it counts under the same limit.
+  expect 0 '' limited "$PICTOOL" info "$T/big.pic"
+  grep -qx "lines: $((1 << 20))" "$T/out" || fail "info under a memory limit"
 fi
 
 # Trace: one JSON object per call, the same whatever the other name.
@@ -315,7 +319,8 @@ for want in "format: Lotus PIC (file identifier 1509, kind 4)" \
   grep -qxF "$want" "$T/out" || fail "info lacks '$want': $(cat "$T/out")"
 done
 expect 0 '' "$PICTOOL" info "$T/cut.pic"
-grep -qx 'ended: the end of the file' "$T/out" || fail "info of a cut file"
+grep -qx 'ended: cut off by the end of the file at offset 200' "$T/out" ||
+  fail "info of a cut file"
 expect 0 '' "$PICTOOL" info "$T/stops.pic"
 grep -qx 'lines: 1' "$T/out" || fail "info counted past the unknown opcode"
 

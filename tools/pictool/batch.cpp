@@ -1,13 +1,12 @@
 #include "convert.h"
 
-#include <atomic>
 #include <cstdio>
 #include <malloc.h>
-#include <thread>
 #include <vector>
 
 #include "naming.h"
 #include "progress.h"
+#include "workers.h"
 
 namespace pictool {
 
@@ -41,31 +40,15 @@ int ConvertMany(const LoadedFilter &filter, const Options &o) {
     std::fprintf(stderr, "%s: %s\n", gProgram, error.c_str());
     return kNoOutput;
   }
-  unsigned threads = o.jobs != 0 ? o.jobs : std::thread::hardware_concurrency();
-  threads = threads == 0 ? 1 : threads;
-  if (threads > jobs.size()) {
-    threads = static_cast<unsigned>(jobs.size());
-  }
-  std::atomic<size_t> next{0};
   {
     Progress progress(jobs.size());
-    auto work = [&]() {
-      for (size_t i = next++; i < jobs.size(); i = next++) {
-        Job &j = jobs[i];
-        if (!j.output.empty()) {
-          j.outcome = ConvertOne(filter, o, j.input, j.output, format);
-        }
-        progress.finished(j.input, j.outcome);
+    OnWorkers(jobs.size(), o.jobs, [&](size_t i) {
+      Job &j = jobs[i];
+      if (!j.output.empty()) {
+        j.outcome = ConvertOne(filter, o, j.input, j.output, format);
       }
-    };
-    std::vector<std::thread> workers;
-    for (unsigned t = 1; t < threads; t++) {
-      workers.emplace_back(work);
-    }
-    work();
-    for (std::thread &t : workers) {
-      t.join();
-    }
+      progress.finished(j.input, j.outcome);
+    });
   }
   size_t failed = 0;
   int status = kOk;

@@ -10,7 +10,12 @@ namespace pictool {
 int Convert(const Options &o);
 // The filter's calls for one file as JSON lines.
 int Trace(const Options &o);
-// What the filter and a reading of one file tell of it.
+// What the filter and a reading of each file tell of it, as text or as
+// JSON lines.
 int Info(const Options &o);
+// Whether each file is a complete PIC picture, one line for each.
+int Validate(const Options &o);
+// The texts of one file in drawing order, one per line.
+int Text(const Options &o);
 
 } // namespace pictool

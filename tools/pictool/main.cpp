@@ -52,6 +52,12 @@ int main(int argc, char **argv) {
     if (o.command == "convert") {
       return Convert(o);
     }
+    if (o.command == "validate") {
+      return Validate(o);
+    }
+    if (o.command == "text") {
+      return Text(o);
+    }
     return o.command == "trace" ? Trace(o) : Info(o);
   } catch (const std::bad_alloc &) {
     std::fprintf(stderr, "%s: not enough memory\n", gProgram);

@@ -63,6 +63,15 @@ const char kConvertOptions[] =
     "  -j, --jobs N          files converted at once (default: the cores)\n";
 const char kTraceOptions[] =
     "  --raw                 add each record's bytes in hex\n";
+const char kInfoOptions[] =
+    "  --json                one JSON object per file, one per line\n";
+const char kValidateOptions[] =
+    "  --json                one JSON object per file, one per line\n"
+    "  -j, --jobs N          files checked at once (default: the cores)\n";
+const char kValidateStatus[] =
+    "Exit status: 0 every file is a complete PIC picture, 1 a picture ended\n"
+    "early or a file is not a PIC file, 2 a file could not be read, 4 bad\n"
+    "usage; 128 + N when signal N ended it.\n";
 const char kReadOptions[] =
     "  --pause-every N       pause the reading every N drawing objects and\n"
     "                        take a checkpoint (default 256, 0 never)\n"
@@ -91,7 +100,8 @@ struct Alias {
 const Alias kAliases[] = {{"pic2svg", "convert", Format::Svg},
                           {"pic2png", "convert", Format::Png},
                           {"pic2pdf", "convert", Format::Pdf},
-                          {"pic2raw", "trace", std::nullopt}};
+                          {"pic2raw", "trace", std::nullopt},
+                          {"pic2text", "text", std::nullopt}};
 
 const Alias *AliasNamed(const std::string &name) {
   for (const Alias &a : kAliases) {
@@ -160,9 +170,14 @@ void Check(Options *o, const Alias *alias) {
                                "DIR FILES...)"};
     }
     ResolveOutput(o, alias);
-  } else if (o->command == "trace" || o->command == "info") {
+  } else if (o->command == "trace" || o->command == "text") {
     if (o->args.size() != 1) {
-      throw UsageError{o->command + " wants one input file"};
+      throw UsageError{(alias ? std::string(alias->name) : o->command) +
+                       " wants one input file"};
+    }
+  } else if (o->command == "info" || o->command == "validate") {
+    if (o->args.empty()) {
+      throw UsageError{o->command + " wants at least one input file"};
     }
   } else {
     throw UsageError{"unknown command '" + o->command + "'"};
@@ -229,28 +244,52 @@ std::string HelpFor(const Options &o) {
            kTraceOptions + kReadOptions + "\n" + kInputNote + kStatusNote;
   }
   if (command == "info") {
-    return std::string("Usage: pictool info [OPTIONS] IN.pic\n\n"
-                       "Tells what the filter and a reading of the file say "
-                       "of it.\n\nOptions:\n") +
+    return std::string("Usage: pictool info [--json] [OPTIONS] FILES...\n\n"
+                       "Tells what the filter and a reading of each file say "
+                       "of it; with --json\nas one JSON object per file "
+                       "(docs/archives.md gives the fields).\n\nOptions:\n") +
+           kInfoOptions + kReadOptions + "\n" + kInputNote + kStatusNote;
+  }
+  if (command == "validate") {
+    return std::string("Usage: pictool validate [--json] [-j N] [OPTIONS] "
+                       "FILES...\n\n"
+                       "Checks that each file is a complete Lotus PIC picture: "
+                       "one line per file\nsaying so, or how and at what "
+                       "offset it ends early.\n\nOptions:\n") +
+           kValidateOptions + kReadOptions + "\n" + kInputNote +
+           kValidateStatus;
+  }
+  if (command == "text") {
+    return "Usage: " + p + (alias ? "" : " text") +
+           " [OPTIONS] IN.pic\n\n"
+           "Prints the chart's texts in drawing order, one per line, in "
+           "UTF-8.\n\nOptions:\n" +
            kReadOptions + "\n" + kInputNote + kStatusNote;
   }
   return std::string("Usage: pictool convert [OPTIONS] IN.pic "
                      "OUT.svg|OUT.png|OUT.pdf|-\n"
                      "       pictool convert --out-dir DIR [OPTIONS] FILES...\n"
                      "       pictool trace [--raw] [OPTIONS] IN.pic\n"
-                     "       pictool info [OPTIONS] IN.pic\n"
+                     "       pictool info [--json] [OPTIONS] FILES...\n"
+                     "       pictool validate [--json] [-j N] [OPTIONS] "
+                     "FILES...\n"
+                     "       pictool text [OPTIONS] IN.pic\n"
                      "       pictool COMMAND --help\n"
                      "\n"
                      "Converts Lotus PIC charts to SVG, PNG or PDF, prints the "
                      "filter's "
-                     "calls\nas JSON lines (one object per call), or describes "
-                     "a file.\n"
+                     "calls\nas JSON lines (one object per call), describes "
+                     "files, checks that\nthey are complete, or prints "
+                     "their texts.\n"
                      "\nOptions of convert:\n") +
          kConvertOptions + "\nOptions of trace:\n" + kTraceOptions +
+         "\nOptions of info and validate:\n" + kValidateOptions +
          "\nOptions of every command:\n" + kReadOptions + "\n" + kInputNote +
          kStatusNote +
-         "Also installed as pic2svg, pic2png, pic2pdf (convert) and pic2raw "
-         "(trace).\n";
+         "validate: 0 every file complete, 1 one ended early or is not a PIC "
+         "file,\n2 one could not be read.\n"
+         "Also installed as pic2svg, pic2png, pic2pdf (convert), pic2raw "
+         "(trace)\nand pic2text (text).\n";
 }
 
 std::string BaseName(const std::string &path) {
@@ -324,11 +363,14 @@ Options Parse(const std::string &program,
       o.version = true;
       return o;
     }
-    if (a == "--force" || a == "--raw" || a == "--recursive") {
+    if (a == "--force" || a == "--raw" || a == "--recursive" || a == "--json") {
       if (hasValue) {
         throw UsageError{a + " takes no value"};
       }
-      (a == "--force" ? o.force : a == "--raw" ? o.raw : o.recursive) = true;
+      (a == "--force"  ? o.force
+       : a == "--raw"  ? o.raw
+       : a == "--json" ? o.json
+                       : o.recursive) = true;
     } else if (a == "--encoding") {
       std::string error;
       o.text = rorar::host::TextDecoder::open(takeValue(), &error);
@@ -364,15 +406,21 @@ Options Parse(const std::string &program,
     }
     seen.insert(a);
   }
-  auto only = [&](const char *option, const std::string &command) {
-    if (seen.count(option) != 0 && o.command != command) {
-      throw UsageError{std::string(option) + " belongs to '" + command + "'"};
+  auto only = [&](const char *option, const std::string &command,
+                  const std::string &other = {}) {
+    if (seen.count(option) != 0 && o.command != command &&
+        (other.empty() || o.command != other)) {
+      throw UsageError{std::string(option) + " belongs to '" + command + "'" +
+                       (other.empty() ? "" : " and '" + other + "'")};
     }
   };
-  for (const char *c : {"--format", "--dpi", "--width", "--out-dir", "-j",
-                        "--jobs", "--recursive"}) {
+  for (const char *c :
+       {"--format", "--dpi", "--width", "--out-dir", "--recursive"}) {
     only(c, "convert");
   }
+  only("-j", "convert", "validate");
+  only("--jobs", "convert", "validate");
+  only("--json", "info", "validate");
   only("--raw", "trace");
   Check(&o, alias);
   if (o.command == "convert") {

@@ -24,8 +24,9 @@ enum class Format { Svg, Png, Pdf };
 
 struct Options {
   std::string program; // the name it was started under: pictool, pic2svg...
-  std::string command; // convert, trace, info, or empty with help or version
-  bool help = false;   // show the help of `command` (of the program if none)
+  // convert, trace, info, validate, text, or empty with help or version
+  std::string command;
+  bool help = false; // show the help of `command` (of the program if none)
   bool version = false;
   std::vector<std::string> args;
   std::string filterPath;
@@ -40,6 +41,7 @@ struct Options {
   bool recursive = false; // folders among the inputs are walked
   unsigned jobs = 0;
   bool raw = false;
+  bool json = false; // info and validate: JSON lines
   // The character set of the texts, made once by Parse for every command
   // and thread.
   std::shared_ptr<const rorar::host::TextDecoder> text;

@@ -14,14 +14,20 @@ Progress::~Progress() {
   }
 }
 
-void Progress::finished(const std::string &file, const Outcome &r) {
+void Progress::finished(const std::string &file, const Outcome &r,
+                        const std::string &out) {
   std::lock_guard<std::mutex> hold(lock_);
   done_++;
-  if (r.status != kOk || !r.warning.empty()) {
-    if (bar_) {
-      std::fputs("\r\033[K", stderr);
-    }
+  bool tell = r.status != kOk || !r.warning.empty();
+  if (bar_ && (tell || !out.empty())) {
+    std::fputs("\r\033[K", stderr);
+  }
+  if (tell) {
     Report(file, r);
+  }
+  if (!out.empty()) {
+    std::fputs(out.c_str(), stdout);
+    std::fflush(stdout);
   }
   if (bar_) {
     draw();

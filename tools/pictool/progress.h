@@ -18,8 +18,10 @@ public:
   Progress &operator=(const Progress &) = delete;
   ~Progress(); // clears the bar
 
-  // One more file is done; tells of it if it failed or warned. Any thread.
-  void finished(const std::string &file, const Outcome &r);
+  // One more file is done; tells of it if it failed or warned, and writes
+  // `out` to the standard output. Any thread.
+  void finished(const std::string &file, const Outcome &r,
+                const std::string &out = {});
 
 private:
   void draw() const;

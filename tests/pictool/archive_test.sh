@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# What an archive's pipeline drives: validate and info --json on the files
+# whose endings must be told apart, several at once and on several threads,
+# and text for full-text indexing.
+#   archive_test.sh PICTOOL SAMPLES_DIR
+set -uo pipefail
+PICTOOL=$1
+SAMPLES=$2
+BIN=$(dirname "$PICTOOL")
+source "$(dirname "$0")/../../testkit/checks.sh"
+source "$(dirname "$0")/../../testkit/edge_files.sh"
+command -v python3 >/dev/null || { echo "SKIP: no python3 to read the JSON"; exit 77; }
+
+cd "$T" || exit 1
+make_edge_files "$T"
+printf 'hello, not a chart\n' >notpic.pic
+cp "$SAMPLES/bar.pic" bar.pic
+
+# FILE VERDICT STATUS KIND OFFSET OPCODE (- for none) LINES TEXTS
+CASES=$(
+  cat <<'EOF_CASES'
+complete.pic complete 0 end-opcode 22 96 1 0
+second-block.pic complete 0 end-opcode 4096 96 815 0
+bar.pic complete 0 end-opcode 333 96 6 10
+header-only.pic incomplete 1 never-started 17 - 0 0
+short-header.pic not-pic 1 never-started 10 - 0 0
+notpic.pic not-pic 1 never-started 17 - 0 0
+cut-text.pic incomplete 1 end-of-file 22 - 0 1
+cut-polygon.pic incomplete 1 end-of-file 27 - 0 0
+unknown-opcode.pic incomplete 1 unknown-opcode 22 18 1 0
+full-block.pic incomplete 1 end-of-file 4096 - 815 0
+EOF_CASES
+)
+while read -r file verdict status kind offset opcode lines texts; do
+  expect "$status" '' "$PICTOOL" validate "$file"
+  line=$(cat "$T/out")
+  case "$line" in
+  "$file: $verdict: "*) ;;
+  *) fail "validate $file: $line" ;;
+  esac
+  [ "$verdict" = not-pic ] || grep -q "offset $offset\$" "$T/out" || fail "validate $file gives no offset $offset: $line"
+  expect "$status" '' "$PICTOOL" validate --json "$file"
+  # info describes: a picture that ends early is no failure of it.
+  expect 0 '' "$PICTOOL" info --json --force "$file"
+  expect "$([ "$verdict" = not-pic ] && echo 1 || echo 0)" "$([ "$verdict" = not-pic ] && echo 'not a Lotus PIC file')" \
+    "$PICTOOL" info --json "$file"
+  python3 - "$T/out" "$file" "$verdict" "$kind" "$offset" "$opcode" "$lines" "$texts" "$(stat -c %s "$file")" \
+    "$(sha256sum "$file" | cut -d' ' -f1)" <<'EOF_PY' || fail "info --json $file"
+import json, sys
+out, file, verdict, kind, offset, opcode, lines, texts, size, sha = sys.argv[1:]
+docs = [json.loads(l) for l in open(out, encoding="utf-8")]
+assert len(docs) == 1, docs
+j = docs[0]
+want = {"schema": "pictool-info/1", "path": file, "verdict": verdict,
+        "size": int(size), "sha256": sha, "signature": verdict != "not-pic"}
+for k, v in want.items():
+    assert j[k] == v, (k, j[k], v)
+assert (j["format"], j["pronom"]) == (("Lotus 1-2-3 Chart", "x-fmt/82") if j["signature"] else (None, None))
+e = j["ending"]
+assert (e["kind"], e["offset"]) == (kind, int(offset)), e
+assert e["opcode"] == (None if opcode == "-" else int(opcode)), e
+assert (j["counts"]["lines"], j["counts"]["texts"]) == (int(lines), int(texts)), j["counts"]
+assert j["pictool"]["version"] and j["filter"]["reportedBuild"] == "Nov 21 1995 09:56:29", j
+drawn = sum(j["counts"][k] for k in ("lines", "polygons", "texts"))
+assert (j["bounds"] is None) == (drawn == 0), j["bounds"]
+EOF_PY
+done <<<"$CASES"
+
+# The sample's drawing in full.
+"$PICTOOL" info --json bar.pic >bar.json
+python3 - bar.json <<'EOF_PY' || fail "info --json of bar.pic"
+import json, sys
+j = json.load(open(sys.argv[1]))
+assert j["counts"] == {"lines": 6, "polygons": 4, "texts": 10, "colourChanges": 16}, j["counts"]
+assert j["bounds"] == {"left": 200, "bottom": 200, "right": 2900, "top": 2150}, j["bounds"]
+assert j["error"] is None and j["filter"]["version"], j
+EOF_PY
+
+# Several files: one line each, in the order given whatever -j; the worst
+# status; a file that cannot be read is status 2 and its own line.
+all=(complete.pic cut-text.pic notpic.pic missing.pic bar.pic unknown-opcode.pic second-block.pic)
+expect 2 '' "$PICTOOL" validate -j 1 "${all[@]}"
+cp "$T/out" one.txt
+[ "$(cut -d: -f1 one.txt | tr '\n' ' ')" = "${all[*]} " ] || fail "validate order: $(cat one.txt)"
+grep -qx 'missing.pic: unreadable: cannot read: No such file or directory' one.txt || fail "unreadable: $(cat one.txt)"
+for j in 4 8; do
+  expect 2 '' "$PICTOOL" validate -j "$j" "${all[@]}"
+  cmp -s "$T/out" one.txt || fail "validate -j $j differs from -j 1: $(cat "$T/out")"
+done
+expect 1 '' "$PICTOOL" validate -j 3 complete.pic cut-text.pic bar.pic
+expect 0 '' "$PICTOOL" validate complete.pic bar.pic second-block.pic
+expect 2 '' "$PICTOOL" validate --json -j 4 "${all[@]}"
+python3 - "$T/out" "${all[@]}" <<'EOF_PY' || fail "validate --json of several files"
+import json, sys
+docs = [json.loads(l) for l in open(sys.argv[1])]
+assert [d["path"] for d in docs] == sys.argv[2:], docs
+missing = docs[sys.argv[2:].index("missing.pic")]
+assert missing["verdict"] == "unreadable" and missing["size"] is None and missing["error"], missing
+EOF_PY
+expect 2 'missing.pic: cannot read' "$PICTOOL" info bar.pic missing.pic cut-text.pic
+[ "$(grep -c '^file: ' "$T/out")" = 2 ] || fail "info of several files: $(cat "$T/out")"
+expect 4 "validate wants at least one input file" "$PICTOOL" validate
+expect 4 "--json belongs to 'info' and 'validate'" "$PICTOOL" trace --json bar.pic
+
+# Any path in valid JSON: control characters, quotes, bytes above 127.
+odd=$(printf 'a"b\\c\001d\351e\tf.pic')
+cp bar.pic "$odd"
+expect 0 '' "$PICTOOL" info --json "$odd"
+python3 - "$T/out" <<'EOF_PY' || fail "info --json of an odd name: $(cat "$T/out")"
+import json, sys
+raw = open(sys.argv[1], "rb").read()
+assert raw.count(b"\n") == 1 and all(b >= 0x20 for b in raw[:-1]), raw
+j = json.loads(raw)
+assert j["path"] == 'a"b\\c\x01d\ufffde\tf.pic', repr(j["path"])
+EOF_PY
+
+# Texts: one a line, in drawing order, as UTF-8; pic2text likewise.
+expect 0 '' "$PICTOOL" text bar.pic
+[ "$(head -1 "$T/out")" = "Sales by quarter" ] && [ "$(wc -l <"$T/out")" = 10 ] ||
+  fail "text of bar.pic: $(cat "$T/out")"
+cp "$T/out" bar.txt
+expect 0 '' "$BIN/pic2text" bar.pic
+cmp -s "$T/out" bar.txt || fail "pic2text differs from text"
+printf "$PIC_HEADER"'\250\005Caf\351 \200\012x\000\250\005two\000\140' >accents.pic
+expect 0 '' "$PICTOOL" text accents.pic
+[ "$(cat "$T/out")" = "$(printf 'Caf\303\251 ??x\ntwo')" ] || fail "text of accents.pic: $(od -c "$T/out")"
+expect 0 'warning: the picture ends early' "$PICTOOL" text cut-text.pic
+[ "$(cat "$T/out")" = abc ] || fail "text of a cut text: $(cat "$T/out")"
+expect 1 'not a Lotus PIC file' "$PICTOOL" text notpic.pic
+[ ! -s "$T/out" ] || fail "text of a refused file wrote $(cat "$T/out")"
+
+finish "archive commands"

@@ -1,0 +1,72 @@
+// pictool info: what the filter and a reading of each file tell of it.
+#include <cstdio>
+#include <string>
+
+#include "commands.h"
+#include "output.h"
+#include "survey.h"
+
+namespace pictool {
+
+using namespace rorar::host;
+
+namespace {
+
+std::string TextOf(const Survey &s, const FilterFacts &f) {
+  std::string text = "file: " + s.path + "\n";
+  if (!f.format.empty()) {
+    text += "format: " + f.format + " (file identifier " +
+            std::to_string(f.fileId) + ", kind " + std::to_string(f.kind) +
+            ")\n";
+  }
+  if (!f.built.empty()) {
+    text +=
+        "filter build date and time, as the filter reports them: " + f.built +
+        "\n";
+  }
+  text += "size: " + std::to_string(s.size) + " bytes\n";
+  if (!s.sha256.empty()) {
+    text += "sha256: " + s.sha256 + "\n";
+  }
+  text += "lines: " + std::to_string(s.lines) + "\n";
+  text += "polygons: " + std::to_string(s.polygons) + "\n";
+  text += "texts: " + std::to_string(s.texts) + "\n";
+  text += "colour changes: " + std::to_string(s.colourChanges) + "\n";
+  if (s.bounds) {
+    text += "bounds: left " + std::to_string(s.bounds->left) + ", bottom " +
+            std::to_string(s.bounds->bottom) + ", right " +
+            std::to_string(s.bounds->right) + ", top " +
+            std::to_string(s.bounds->top) + "\n";
+  }
+  text += "ended: " + DescribeEnded(s) + "\n";
+  return text;
+}
+
+} // namespace
+
+int Info(const Options &o) {
+  int status = kOk;
+  std::unique_ptr<LoadedFilter> filter = LoadForSurvey(o, &status);
+  if (!filter) {
+    return status;
+  }
+  FilterFacts facts = FactsOf(*filter);
+  for (size_t i = 0; i < o.args.size(); i++) {
+    Survey s = SurveyOf(*filter, o, o.args[i]);
+    std::string out;
+    if (o.json) {
+      out = JsonOf(s, facts) + "\n";
+    } else if (s.outcome.status == kOk) {
+      out = (i > 0 ? "\n" : "") + TextOf(s, facts);
+    }
+    Report(s.path, s.outcome);
+    status = s.outcome.status > status ? s.outcome.status : status;
+    if (!WriteStdout(out)) {
+      std::fprintf(stderr, "%s: cannot write the standard output\n", gProgram);
+      return kNoOutput;
+    }
+  }
+  return status;
+}
+
+} // namespace pictool

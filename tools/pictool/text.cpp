@@ -1,0 +1,56 @@
+// pictool text (pic2text): the chart's texts in drawing order, one per
+// line, in UTF-8, for full-text indexing.
+#include <cstdio>
+#include <string>
+
+#include "commands.h"
+#include "input.h"
+#include "output.h"
+
+namespace pictool {
+
+using namespace rorar::host;
+
+int Text(const Options &o) {
+  std::unique_ptr<LoadedFilter> filter = Load(o);
+  if (!filter) {
+    return kFailed;
+  }
+  const TextDecoder &decoder = o.decoder();
+  std::string out;
+  bool written = true;
+  // The texts go out as they come, in pieces: nothing of the picture is
+  // kept. Control characters, line breaks among them, show as '?', so that
+  // each text stays on its line.
+  auto take = [&](int routine, int32_t code, const uint8_t *bytes,
+                  size_t size) {
+    if (routine != SO_VECTOROBJECT || code != SO_OBJ_TEXT ||
+        size < sizeof(TextHead)) {
+      return;
+    }
+    out += decoder.shown(std::string_view(
+        reinterpret_cast<const char *>(bytes) + sizeof(TextHead),
+        size - sizeof(TextHead)));
+    out += '\n';
+    if (out.size() >= (64u << 10)) {
+      written = WriteStdout(out) && written;
+      out.clear();
+    }
+  };
+  Input in;
+  Outcome r;
+  r.status = ReadInput(*filter, o, o.args[0], take, &in, &r.message);
+  if (r.status == kOk && in.ending.early()) {
+    r.warning = "the picture ends early, at " + DescribeEnding(in.ending) +
+                "; its texts up to there are given";
+  }
+  written = WriteStdout(out) && written;
+  Report(o.args[0], r);
+  if (!written) {
+    std::fprintf(stderr, "%s: cannot write the standard output\n", gProgram);
+    return kNoOutput;
+  }
+  return r.status;
+}
+
+} // namespace pictool

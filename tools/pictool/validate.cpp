@@ -1,0 +1,76 @@
+// pictool validate: whether each file is a complete PIC picture, for the
+// ingest of an archive. One line (or JSON object) for each file, in the
+// order given, whatever the number of threads.
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "commands.h"
+#include "progress.h"
+#include "survey.h"
+#include "workers.h"
+
+namespace pictool {
+
+using namespace rorar::host;
+
+namespace {
+
+std::string LineOf(const Survey &s) {
+  std::string verdict = VerdictName(s);
+  std::string why;
+  if (s.outcome.status == kUnreadable) {
+    why = s.outcome.message;
+  } else if (!s.signature) {
+    why = "the 17 bytes at offset 0 are not the PIC signature";
+  } else if (s.outcome.status != kOk) {
+    why = s.outcome.message;
+  } else {
+    why = DescribeEnded(s);
+  }
+  return s.path + ": " + verdict + ": " + why + "\n";
+}
+
+} // namespace
+
+int Validate(const Options &o) {
+  int status = kOk;
+  std::unique_ptr<LoadedFilter> filter = LoadForSurvey(o, &status);
+  if (!filter) {
+    return status;
+  }
+  const FilterFacts facts = FactsOf(*filter);
+  const size_t count = o.args.size();
+  std::vector<std::string> lines(count);
+  std::vector<int> verdicts(count, kOk);
+  std::vector<bool> done(count, false);
+  size_t told = 0;  // the lines before it have been written
+  std::mutex order; // guards done and told
+  {
+    Progress progress(count);
+    OnWorkers(count, o.jobs, [&](size_t i) {
+      Survey s = SurveyOf(*filter, o, o.args[i]);
+      verdicts[i] = s.verdict();
+      lines[i] = o.json ? JsonOf(s, facts) + "\n" : LineOf(s);
+      std::lock_guard<std::mutex> hold(order);
+      done[i] = true;
+      std::string out;
+      for (; told < count && done[told]; told++) {
+        out += lines[told];
+        lines[told].clear();
+      }
+      progress.finished(s.path, Outcome{}, out);
+    });
+  }
+  for (int v : verdicts) {
+    status = v > status ? v : status;
+  }
+  if (std::ferror(stdout) != 0) {
+    std::fprintf(stderr, "%s: cannot write the standard output\n", gProgram);
+    return kNoOutput;
+  }
+  return status;
+}
+
+} // namespace pictool
