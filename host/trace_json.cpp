@@ -7,36 +7,11 @@ namespace rorar::host {
 
 namespace {
 
-// Appends "key":value pairs to one object.
-class Obj {
-public:
-  explicit Obj(const TextDecoder &text) : text_(text) {}
-  Obj &num(const char *key, long long v) { return raw(key, std::to_string(v)); }
-  Obj &str(const char *key, const std::string &v) {
-    return raw(key, JsonString(v));
-  }
-  // Characters of the file: a text or a face name.
-  Obj &text(const char *key, std::string_view v) {
-    return raw(key, JsonString(v, text_));
-  }
-  Obj &color(const char *key, uint32_t c) {
-    char s[16];
-    std::snprintf(s, sizeof s, "\"0x%08X\"", c);
-    return raw(key, s);
-  }
-  Obj &raw(const char *key, const std::string &v) {
-    out_ += out_.size() > 1 ? ",\"" : "\"";
-    out_ += key;
-    out_ += "\":";
-    out_ += v;
-    return *this;
-  }
-  std::string done() { return out_ + "}"; }
-
-private:
-  const TextDecoder &text_;
-  std::string out_ = "{";
-};
+std::string Color(uint32_t c) {
+  char s[16];
+  std::snprintf(s, sizeof s, "\"0x%08X\"", c);
+  return s;
+}
 
 const char *RecordName(const Call &c) {
   if (c.routine == SO_VECTORATTR) {
@@ -74,7 +49,7 @@ const char *RecordName(const Call &c) {
   return nullptr;
 }
 
-void Fields(const Call &c, Obj &o) {
+void Fields(const Call &c, JsonObject &o) {
   size_t n = c.bytes.size();
   if (c.routine == SO_VECTORHEADER && n >= sizeof(VectorHeader)) {
     VectorHeader h = c.as<VectorHeader>();
@@ -86,7 +61,7 @@ void Fields(const Call &c, Obj &o) {
         .num("unitsPerInchX", h.unitsPerInchX)
         .num("unitsPerInchY", h.unitsPerInchY)
         .num("flags", h.flags)
-        .color("background", h.background);
+        .raw("background", Color(h.background));
     return;
   }
   if (c.routine == SO_VECTORATTR) {
@@ -96,11 +71,11 @@ void Fields(const Call &c, Obj &o) {
           .num("width1", p.width1)
           .num("width2", p.width2)
           .num("unused", p.unused)
-          .color("color", p.color);
+          .raw("color", Color(p.color));
     } else if (c.code == SO_ATTR_BRUSH && n >= sizeof(BrushRecord)) {
       BrushRecord b = c.as<BrushRecord>();
       o.num("reserved0", b.reserved0)
-          .color("color", b.color)
+          .raw("color", Color(b.color))
           .num("reserved8", b.reserved8);
     } else if (c.code == SO_ATTR_FONT && n >= sizeof(FontRecord)) {
       FontRecord f = c.as<FontRecord>();
@@ -154,47 +129,8 @@ void Fields(const Call &c, Obj &o) {
 
 } // namespace
 
-std::string JsonString(std::string_view bytes, const TextDecoder &text) {
-  std::string out = "\"";
-  for (char32_t c : text.codePoints(bytes)) {
-    switch (c) {
-    case '"':
-      out += "\\\"";
-      break;
-    case '\\':
-      out += "\\\\";
-      break;
-    case '\n':
-      out += "\\n";
-      break;
-    case '\r':
-      out += "\\r";
-      break;
-    case '\t':
-      out += "\\t";
-      break;
-    default:
-      if (c >= 0x20 && c < 0x7F) {
-        out += static_cast<char>(c);
-      } else if (c < 0x10000) {
-        char u[8];
-        std::snprintf(u, sizeof u, "\\u%04x", static_cast<unsigned>(c));
-        out += u;
-      } else {
-        // Beyond the basic plane: a surrogate pair.
-        char u[16];
-        unsigned v = static_cast<unsigned>(c) - 0x10000;
-        std::snprintf(u, sizeof u, "\\u%04x\\u%04x", 0xD800 + (v >> 10),
-                      0xDC00 + (v & 0x3FF));
-        out += u;
-      }
-    }
-  }
-  return out + "\"";
-}
-
 std::string JsonOf(const Call &c, bool raw, const TextDecoder &text) {
-  Obj o(text);
+  JsonObject o(text);
   o.str("routine", RoutineName(c.routine)).num("id", c.routine);
   if (c.routine == SO_BREAK) {
     o.num("code", c.code).num("zero", c.zero).num("answer", c.answer);

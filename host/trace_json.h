@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "json_writer.h"
 #include "recorder.h"
 #include "text_decoder.h"
 
@@ -13,10 +14,5 @@ namespace rorar::host {
 // The texts and face names are read in the character set of `text`.
 std::string JsonOf(const Call &call, bool raw = false,
                    const TextDecoder &text = TextDecoder::Latin1());
-
-// A JSON string literal of ASCII for bytes read in the character set of
-// `text`: every character kept, those outside printable ASCII as \u escapes.
-std::string JsonString(std::string_view bytes,
-                       const TextDecoder &text = TextDecoder::Latin1());
 
 } // namespace rorar::host

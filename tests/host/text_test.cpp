@@ -6,22 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "decoder.h"
 #include "text_decoder.h"
 #include "trace_json.h"
 
 using namespace rorar::host;
+using rorar::test::Decoder;
 using namespace std::string_view_literals;
-
-namespace {
-
-std::unique_ptr<TextDecoder> Decoder(const char *name) {
-  std::string error;
-  std::unique_ptr<TextDecoder> d = TextDecoder::open(name, &error);
-  EXPECT_TRUE(d) << name << ": " << error;
-  return d;
-}
-
-} // namespace
 
 TEST(TextDecoder, ShowsTheCharactersOfEachSetAndNoControls) {
   struct {

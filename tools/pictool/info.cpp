@@ -45,11 +45,11 @@ std::string TextOf(const Survey &s, const FilterFacts &f) {
 } // namespace
 
 int Info(const Options &o) {
-  int status = kOk;
-  std::unique_ptr<LoadedFilter> filter = LoadForSurvey(o, &status);
+  std::unique_ptr<LoadedFilter> filter = Load(o);
   if (!filter) {
-    return status;
+    return kFailed;
   }
+  int status = kOk;
   FilterFacts facts = FactsOf(*filter);
   for (size_t i = 0; i < o.args.size(); i++) {
     Survey s = SurveyOf(*filter, o, o.args[i]);

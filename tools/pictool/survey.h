@@ -67,14 +67,8 @@ struct FilterFacts {
 };
 FilterFacts FactsOf(const rorar::host::LoadedFilter &filter);
 
-// The filter for info and validate; null, with the exit status in
-// `status`, when it cannot be loaded or --json is asked of a pictool built
-// without JSON.
-std::unique_ptr<rorar::host::LoadedFilter> LoadForSurvey(const Options &o,
-                                                         int *status);
-
 // One JSON object on one line (no newline) for `s`, the fields that
-// docs/archives.md lists. Empty when this pictool was built without JSON.
+// docs/archives.md lists.
 std::string JsonOf(const Survey &s, const FilterFacts &filter);
 
 } // namespace pictool

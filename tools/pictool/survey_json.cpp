@@ -1,5 +1,6 @@
-// The JSON form of a survey, written with nlohmann-json. The fields and
-// their order are the schema of docs/archives.md: add, never rename.
+// What the filter says of itself, and the JSON form of a survey. The
+// fields and their order are the schema of docs/archives.md: add, never
+// rename.
 #include "survey.h"
 
 #include <climits>
@@ -7,9 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#ifdef RORAR_HAVE_JSON
-#include <nlohmann/json.hpp>
-#endif
+#include "json_writer.h"
 
 #ifndef RORAR_VERSION
 #define RORAR_VERSION "0"
@@ -44,87 +43,86 @@ FilterFacts FactsOf(const LoadedFilter &filter) {
   return f;
 }
 
-std::unique_ptr<LoadedFilter> LoadForSurvey(const Options &o, int *status) {
-#ifndef RORAR_HAVE_JSON
-  if (o.json) {
-    std::fprintf(stderr,
-                 "%s: built without JSON output; build with "
-                 "nlohmann-json3-dev installed\n",
-                 gProgram);
-    *status = kUsage;
-    return nullptr;
-  }
-#endif
-  std::unique_ptr<LoadedFilter> filter = Load(o);
-  *status = filter ? kOk : kFailed;
-  return filter;
-}
-
-#ifdef RORAR_HAVE_JSON
-
 namespace {
 
-using Json = nlohmann::ordered_json;
-
-// Paths are bytes; the JSON holds them as UTF-8 where they are, and a byte
-// that is not UTF-8 becomes U+FFFD.
-std::string Dump(const Json &j) {
-  return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+// Names and paths are bytes; they are read as UTF-8, and a byte that is not
+// UTF-8 becomes U+FFFD.
+const TextDecoder &Utf8() {
+  static const std::unique_ptr<TextDecoder> utf8 = [] {
+    std::string error;
+    return TextDecoder::open("UTF-8", &error);
+  }();
+  return utf8 ? *utf8 : TextDecoder::Latin1();
 }
 
-Json OrNull(const std::string &s) { return s.empty() ? Json() : Json(s); }
+std::string StringOrNull(const std::string &s) {
+  return s.empty() ? "null" : JsonString(s, Utf8());
+}
 
 } // namespace
 
 std::string JsonOf(const Survey &s, const FilterFacts &filter) {
-  Json j;
-  j["schema"] = "pictool-info/1";
-  j["path"] = s.path;
-  j["verdict"] = VerdictName(s);
+  const TextDecoder &utf8 = Utf8();
   const bool read = s.outcome.status != kUnreadable;
-  j["size"] = read ? Json(s.size) : Json();
-  j["sha256"] = read ? OrNull(s.sha256) : Json();
-  j["signature"] = read ? Json(s.signature) : Json();
-  j["format"] = s.signature ? Json("Lotus 1-2-3 Chart") : Json();
-  j["pronom"] = s.signature ? Json("x-fmt/82") : Json();
-  Json counts;
-  counts["lines"] = s.lines;
-  counts["polygons"] = s.polygons;
-  counts["texts"] = s.texts;
-  counts["colourChanges"] = s.colourChanges;
-  j["counts"] = read ? counts : Json();
-  if (read && s.bounds) {
-    j["bounds"] = {{"left", s.bounds->left},
-                   {"bottom", s.bounds->bottom},
-                   {"right", s.bounds->right},
-                   {"top", s.bounds->top}};
+  JsonObject j(utf8);
+  j.str("schema", "pictool-info/1").text("path", s.path);
+  j.str("verdict", VerdictName(s));
+  if (read) {
+    j.num("size", s.size).raw("sha256", StringOrNull(s.sha256));
+    j.boolean("signature", s.signature);
   } else {
-    j["bounds"] = nullptr;
+    j.null("size").null("sha256").null("signature");
+  }
+  if (s.signature) {
+    j.str("format", "Lotus 1-2-3 Chart").str("pronom", "x-fmt/82");
+  } else {
+    j.null("format").null("pronom");
+  }
+  auto count = [](uint64_t n) { return static_cast<long long>(n); };
+  if (read) {
+    j.raw("counts", JsonObject()
+                        .num("lines", count(s.lines))
+                        .num("polygons", count(s.polygons))
+                        .num("texts", count(s.texts))
+                        .num("colourChanges", count(s.colourChanges))
+                        .done());
+  } else {
+    j.null("counts");
+  }
+  if (read && s.bounds) {
+    j.raw("bounds", JsonObject()
+                        .num("left", s.bounds->left)
+                        .num("bottom", s.bounds->bottom)
+                        .num("right", s.bounds->right)
+                        .num("top", s.bounds->top)
+                        .done());
+  } else {
+    j.null("bounds");
   }
   if (read) {
-    Json ending;
-    ending["kind"] = EndedName(s.ended);
-    ending["offset"] = s.offset;
-    ending["opcode"] =
-        s.ended == Ended::EndOpcode || s.ended == Ended::UnknownOpcode
-            ? Json(s.opcode)
-            : Json();
-    j["ending"] = ending;
+    JsonObject ending;
+    ending.str("kind", EndedName(s.ended)).num("offset", s.offset);
+    if (s.ended == Ended::EndOpcode || s.ended == Ended::UnknownOpcode) {
+      ending.num("opcode", s.opcode);
+    } else {
+      ending.null("opcode");
+    }
+    j.raw("ending", ending.done());
   } else {
-    j["ending"] = nullptr;
+    j.null("ending");
   }
-  j["error"] = s.outcome.status != kOk ? Json(s.outcome.message) : Json();
-  j["pictool"] = {{"version", RORAR_VERSION}};
-  j["filter"] = {{"path", filter.path},
-                 {"version", OrNull(filter.version)},
-                 {"reportedBuild", OrNull(filter.built)}};
-  return Dump(j);
+  if (s.outcome.status != kOk) {
+    j.text("error", s.outcome.message);
+  } else {
+    j.null("error");
+  }
+  j.raw("pictool", JsonObject().str("version", RORAR_VERSION).done());
+  j.raw("filter", JsonObject(utf8)
+                      .text("path", filter.path)
+                      .raw("version", StringOrNull(filter.version))
+                      .raw("reportedBuild", StringOrNull(filter.built))
+                      .done());
+  return j.done();
 }
-
-#else
-
-std::string JsonOf(const Survey &, const FilterFacts &) { return {}; }
-
-#endif
 
 } // namespace pictool

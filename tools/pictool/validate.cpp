@@ -35,11 +35,11 @@ std::string LineOf(const Survey &s) {
 } // namespace
 
 int Validate(const Options &o) {
-  int status = kOk;
-  std::unique_ptr<LoadedFilter> filter = LoadForSurvey(o, &status);
+  std::unique_ptr<LoadedFilter> filter = Load(o);
   if (!filter) {
-    return status;
+    return kFailed;
   }
+  int status = kOk;
   const FilterFacts facts = FactsOf(*filter);
   const size_t count = o.args.size();
   std::vector<std::string> lines(count);
