@@ -62,7 +62,7 @@ HTML
       "file://$WORK/$name.html" >"$WORK/chromium.log" 2>&1 ||
       { cat "$WORK/chromium.log" >&2; exit 1; }
     printf '%s, %s: ' "$name" "$pass"
-    "$BUILD/tools/pngdiff" "$WORK/$name.png" "$WORK/$name-browser.png" 64 3.5 ||
+    "$BUILD/testkit/pngdiff" "$WORK/$name.png" "$WORK/$name-browser.png" 64 3.5 ||
       status=1
   done
   return "$status"
