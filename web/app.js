@@ -186,16 +186,21 @@ function zoom(factor, cx, cy) {
   applyView();
 }
 
+// The facts of `pictool info --json`, in its order.
 function infoRows(p) {
   const i = p.info;
+  const b = i.bounds;
   return [
-    ['Format', i.format],
+    ['Format', `${i.format} (PRONOM ${i.pronom})`],
+    ['Verdict', i.verdict],
     ['Size', `${i.size} bytes`],
-    ['Lines', i.lines],
-    ['Polygons', i.polygons],
-    ['Texts', i.texts],
-    ['Frame', `${i.frame.join(', ')} (left, top, right, bottom)`],
-    ['Ended', i.ending.text],
+    ['SHA-256', i.sha256],
+    ['Lines', i.counts.lines],
+    ['Polygons', i.counts.polygons],
+    ['Texts', i.counts.texts],
+    ['Colour changes', i.counts.colourChanges],
+    ['Bounds', b ? `left ${b.left}, bottom ${b.bottom}, right ${b.right}, top ${b.top}` : 'nothing drawn'],
+    ['Ended', i.ended],
   ];
 }
 
@@ -250,7 +255,7 @@ async function downloadPng() {
   }
   $('png-width').setCustomValidity('');
   // The height as pictool gives it for --width: from the frame's sides.
-  const [left, top, right, bottom] = current.info.frame;
+  const { left, top, right, bottom } = current.info.frame;
   const height = Math.max(1, Math.round(width * (Math.abs(top - bottom) || 1) /
     (Math.abs(right - left) || 1)));
   const img = new Image();

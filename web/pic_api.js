@@ -4,19 +4,20 @@
 // tests, so it is a plain script that also exports itself to Node.
 'use strict';
 
-// The end kinds in the module's order, and their names in the panel.
-const PIC_ENDINGS = ['end opcode', 'other opcode', 'end of file'];
-
 // Reads `bytes` (a Uint8Array) with `Module`, an instance of createPicModule.
+// `info` has the members of `pictool info --json` that the page can know
+// (no path, no SHA-256: the caller adds them), `ended` in pictool's words
+// and the picture's `frame`.
 function picRead(Module, bytes) {
   const at = Module._web_input(bytes.length);
-  if (at === 0 && bytes.length !== 0) {
-    return { status: 1, message: 'not enough memory to convert it' };
-  }
   Module.HEAPU8.set(bytes, at);
   const status = Module._web_read();
   const text = (ptr) => Module.UTF8ToString(ptr);
-  const result = { status, message: text(Module._web_message()) };
+  const result = {
+    status,
+    message: text(Module._web_message()),
+    info: JSON.parse(text(Module._web_info())),
+  };
   if (status !== 0) {
     return result;
   }
@@ -25,27 +26,10 @@ function picRead(Module, bytes) {
   result.svg = new TextDecoder().decode(
     Module.HEAPU8.subarray(svgAt, svgAt + Module._web_svg_size()));
   result.warning = text(Module._web_warning());
-  const texts = [];
+  result.texts = [];
   for (let i = 0, n = Module._web_text_count(); i < n; i++) {
-    texts.push(text(Module._web_text(i)));
+    result.texts.push(text(Module._web_text(i)));
   }
-  const kind = Module._web_ending_kind();
-  result.info = {
-    format: text(Module._web_format()),
-    size: Module._web_size(),
-    lines: Module._web_count(0),
-    polygons: Module._web_count(1),
-    texts: Module._web_count(2),
-    frame: [0, 1, 2, 3].map((edge) => Module._web_frame(edge)),
-    ending: {
-      kind: PIC_ENDINGS[kind],
-      offset: Module._web_ending_offset(),
-      opcode: kind === 2 ? null : Module._web_ending_opcode(),
-      text: text(Module._web_ending()),
-      early: kind !== 0,
-    },
-  };
-  result.texts = texts;
   return result;
 }
 

@@ -15,7 +15,10 @@ self.onmessage = async (event) => {
   let result;
   try {
     const Module = await ready;
+    // The digest first: the module may take the bytes' memory.
+    const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', message.bytes));
     result = picRead(Module, new Uint8Array(message.bytes));
+    result.info.sha256 = Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('');
   } catch (error) {
     // A fault of the module: this file fails, and the page starts a fresh
     // worker for the next.

@@ -132,7 +132,10 @@ async function main() {
       await page.screenshot({ path: process.env.RORAR_WEB_SCREENSHOT, fullPage: true });
     }
     const info = await page.$$eval('#info dd', (dds) => dds.map((d) => d.textContent));
-    check(info.includes('end-of-data opcode 0x60 at offset 333'), `info panel: ${info.join(' | ')}`);
+    const facts = JSON.parse(pictoolOut(['info', '--json', sample]).stdout.toString());
+    check(info.includes('end-of-data opcode 0x60 at offset 333') &&
+      info.includes(String(facts.counts.colourChanges)) &&
+      (facts.sha256 === null || info.includes(facts.sha256)), `info panel: ${info.join(' | ')}`);
     const texts = await page.$$eval('#texts li', (ls) => ls.map((l) => l.textContent));
     const nativeTexts = (pictoolOut(['text', sample]).stdout || '').toString().trim().split('\n');
     check(texts.length > 0 && (pictoolOut(['text', sample]).status !== 0 ||

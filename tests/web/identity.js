@@ -1,6 +1,7 @@
 // identity.js - the page's reading against pictool's, file by file: the same
 // exit status and message, the same warning, the same SVG to the byte, and
-// the info panel's counts and ending as `pictool info` gives them.
+// the info panel's facts as `pictool info --json` gives them, with the
+// ending in `pictool info`'s words.
 //
 //   node identity.js PICTOOL MODULE_DIR FILE...
 'use strict';
@@ -16,15 +17,16 @@ function run(args) {
   return { status: r.status, stdout: r.stdout, stderr: r.stderr.toString() };
 }
 
-// `pictool info`'s "key: value" lines.
-function infoOf(file) {
-  const out = {};
-  for (const line of run(['info', file]).stdout.toString().split('\n')) {
-    const at = line.indexOf(': ');
-    if (at > 0) out[line.slice(0, at)] = line.slice(at + 2);
-  }
-  return out;
+// `pictool info`'s "ended: " line.
+function endedOf(file) {
+  const line = run(['info', file]).stdout.toString().split('\n')
+    .find((l) => l.startsWith('ended: '));
+  return line && line.slice('ended: '.length);
 }
+
+// The members of `pictool info --json` that the page tells.
+const SHARED = ['schema', 'verdict', 'size', 'signature', 'format', 'pronom',
+  'counts', 'bounds', 'ending'];
 
 async function main() {
   const create = require(path.resolve(moduleDir, 'pic.js'));
@@ -37,6 +39,16 @@ async function main() {
     const fault = (what) => faults.push(`${file}: ${what}`);
     const web = picRead(Module, fs.readFileSync(file));
     const native = run(['convert', file, '-']);
+    const json = JSON.parse(run(['info', '--json', file]).stdout.toString());
+    for (const key of SHARED) {
+      if (JSON.stringify(web.info[key]) !== JSON.stringify(json[key])) {
+        fault(`info ${key} ${JSON.stringify(web.info[key])}, pictool ${JSON.stringify(json[key])}`);
+      }
+    }
+    if ((web.info.error === null) !== (json.error === null) ||
+        (json.error !== null && !json.error.startsWith(web.info.error))) {
+      fault(`info error "${web.info.error}", pictool "${json.error}"`);
+    }
     if (web.status !== native.status) {
       fault(`status ${web.status}, pictool ${native.status} (${native.stderr.trim()})`);
       continue;
@@ -49,6 +61,9 @@ async function main() {
       continue;
     }
     converted++;
+    if (web.info.ended !== endedOf(file)) {
+      fault(`ended "${web.info.ended}", pictool info "${endedOf(file)}"`);
+    }
     if (!Buffer.from(web.svg, 'utf8').equals(native.stdout)) {
       fault('the SVG differs from pictool\'s');
     }
@@ -56,14 +71,6 @@ async function main() {
     if (warned !== Boolean(web.warning) ||
         (warned && !native.stderr.includes(`warning: ${web.warning}\n`))) {
       fault(`warning "${web.warning}", pictool said "${native.stderr.trim()}"`);
-    }
-    const info = infoOf(file);
-    const want = { lines: web.info.lines, polygons: web.info.polygons,
-      texts: web.info.texts, ended: web.info.ending.text };
-    for (const [key, value] of Object.entries(want)) {
-      if (info[key] !== String(value)) {
-        fault(`${key} "${value}", pictool info "${info[key]}"`);
-      }
     }
   }
   for (const f of faults) console.error(f);

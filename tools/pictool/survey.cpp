@@ -1,11 +1,9 @@
 #include "survey.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 #include "pic_format.h"
-#include "recorder.h"
 
 #ifdef RORAR_HAVE_SHA256
 #include <openssl/evp.h>
@@ -53,58 +51,6 @@ std::string Sha256Of(const InputFile &f) {
 #endif
 }
 
-// Counts the drawing as the filter hands it over.
-class Counter {
-public:
-  explicit Counter(Survey *s) : s_(s) {}
-
-  void add(int routine, int32_t code, const uint8_t *bytes, size_t size) {
-    if (routine == SO_VECTORATTR && code == SO_ATTR_BRUSH) {
-      // Every read call sends the brush again; only a new colour counts.
-      uint32_t colour = RecordAs<BrushRecord>(bytes, size).color;
-      if (brushSeen_ && colour != brush_) {
-        s_->colourChanges++;
-      }
-      brush_ = colour;
-      brushSeen_ = true;
-    } else if (routine == SO_VECTOROBJECT && code == SO_OBJ_LINE) {
-      LineRecord l = RecordAs<LineRecord>(bytes, size);
-      s_->lines++;
-      take(l.x1, l.y1);
-      take(l.x2, l.y2);
-    } else if (routine == SO_VECTOROBJECT && code == SO_OBJ_BEGINPOLYGON) {
-      s_->polygons++;
-    } else if (routine == SO_VECTOROBJECT && code == SO_OBJ_POINTS) {
-      for (size_t i = 0; i + sizeof(PointItem) <= size;
-           i += sizeof(PointItem)) {
-        PointItem p = RecordAs<PointItem>(bytes + i, sizeof(PointItem));
-        take(p.x, p.y);
-      }
-    } else if (routine == SO_VECTOROBJECT && code == SO_OBJ_TEXT) {
-      TextHead h = RecordAs<TextHead>(bytes, size);
-      s_->texts++;
-      take(h.x, h.y);
-    }
-  }
-
-private:
-  void take(int x, int y) {
-    if (!s_->bounds) {
-      s_->bounds = Bounds{x, y, x, y};
-      return;
-    }
-    Bounds &b = *s_->bounds;
-    b.left = std::min(b.left, x);
-    b.right = std::max(b.right, x);
-    b.bottom = std::min(b.bottom, y);
-    b.top = std::max(b.top, y);
-  }
-
-  Survey *s_;
-  uint32_t brush_ = 0;
-  bool brushSeen_ = false;
-};
-
 } // namespace
 
 int Survey::verdict() const {
@@ -118,7 +64,7 @@ Survey SurveyOf(const LoadedFilter &filter, const Options &o,
                 const std::string &path) {
   Survey s;
   s.path = path;
-  Counter counter(&s);
+  FactsCounter counter(&s);
   Input in;
   auto count = [&counter](int routine, int32_t code, const uint8_t *bytes,
                           size_t size) {
@@ -134,28 +80,11 @@ Survey SurveyOf(const LoadedFilter &filter, const Options &o,
   uint8_t head[sizeof kPicHeader] = {};
   s.signature = in.file->readAt(0, head, sizeof head) == sizeof head &&
                 std::equal(head, head + sizeof head, kPicHeader);
-  const int64_t headerEnd = static_cast<int64_t>(sizeof kPicHeader);
-  if (!read) {
-    // Refused before reading, or the reading failed: nothing is known of
-    // the picture.
-    s.lines = s.polygons = s.texts = s.colourChanges = 0;
-    s.bounds.reset();
-    s.ended = Ended::NeverStarted;
-    s.offset = std::min(s.size, headerEnd);
-    return s;
-  }
-  s.offset = in.ending.offset;
-  s.opcode = in.ending.opcode;
-  switch (in.ending.kind) {
-  case Ending::EndOpcode:
-    s.ended = Ended::EndOpcode;
-    break;
-  case Ending::OtherOpcode:
-    s.ended = Ended::UnknownOpcode;
-    break;
-  case Ending::EndOfFile:
-    s.ended = s.size <= headerEnd ? Ended::NeverStarted : Ended::EndOfFile;
-    break;
+  if (read) {
+    s.endAs(in.ending, s.size);
+  } else {
+    // Refused before reading, or the reading failed.
+    s.neverStarted(s.size);
   }
   return s;
 }
@@ -168,37 +97,6 @@ const char *VerdictName(const Survey &s) {
     return "not-pic";
   }
   return s.verdict() == kOk ? "complete" : "incomplete";
-}
-
-const char *EndedName(Ended e) {
-  switch (e) {
-  case Ended::EndOpcode:
-    return "end-opcode";
-  case Ended::UnknownOpcode:
-    return "unknown-opcode";
-  case Ended::EndOfFile:
-    return "end-of-file";
-  case Ended::NeverStarted:
-    break;
-  }
-  return "never-started";
-}
-
-std::string DescribeEnded(const Survey &s) {
-  char opcode[8];
-  std::snprintf(opcode, sizeof opcode, "0x%02X", s.opcode & 0xFF);
-  std::string at = " at offset " + std::to_string(s.offset);
-  switch (s.ended) {
-  case Ended::EndOpcode:
-    return std::string("end-of-data opcode ") + opcode + at;
-  case Ended::UnknownOpcode:
-    return std::string("unknown opcode ") + opcode + at;
-  case Ended::EndOfFile:
-    return "cut off by the end of the file" + at;
-  case Ended::NeverStarted:
-    break;
-  }
-  return "never started: no picture after the header" + at;
 }
 
 } // namespace pictool

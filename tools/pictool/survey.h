@@ -5,36 +5,24 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "input.h"
+#include "picture_facts.h"
 
 namespace pictool {
 
-// How the picture ended. NeverStarted: nothing of a picture was read,
-// because the file ends within or right after the 17-byte header, or
-// because its header is not the signature (and --force was not given).
-enum class Ended { EndOpcode, UnknownOpcode, EndOfFile, NeverStarted };
-
-struct Bounds {
-  int left = 0, bottom = 0, right = 0, top = 0; // PIC units, Y up
-};
-
-struct Survey {
+// The file's facts, and the picture's (of the host side).
+struct Survey : rorar::host::PictureFacts {
   std::string path;
   Outcome outcome; // kUnreadable: nothing else below is known
   int64_t size = 0;
   std::string sha256; // hex; empty when built without a SHA-256
   bool signature = false;
-  uint64_t lines = 0, polygons = 0, texts = 0;
-  uint64_t colourChanges = 0;   // a colour picked that differs from the last
-  std::optional<Bounds> bounds; // of every point handed over; none if none
-  Ended ended = Ended::NeverStarted;
-  int64_t offset = 0; // of the ending opcode; the file's size at its end
-  int opcode = -1;    // the ending opcode, if any
 
-  bool complete() const { return signature && ended == Ended::EndOpcode; }
+  bool complete() const {
+    return signature && ended == rorar::host::Ended::EndOpcode;
+  }
   // 0 complete, 1 ended early or not a PIC file, 2 unreadable (validate's
   // exit status for this file).
   int verdict() const;
@@ -46,12 +34,6 @@ Survey SurveyOf(const rorar::host::LoadedFilter &filter, const Options &o,
 
 // "complete", "incomplete", "not-pic" or "unreadable".
 const char *VerdictName(const Survey &s);
-// "end-opcode", "unknown-opcode", "end-of-file" or "never-started".
-const char *EndedName(Ended e);
-// "end-of-data opcode 0x60 at offset 1233", "cut off by the end of the
-// file at offset 200", ...
-std::string DescribeEnded(const Survey &s);
-
 } // namespace pictool
 
 namespace pictool {

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "json_writer.h"
+#include "pic_format.h"
 
 #ifndef RORAR_VERSION
 #define RORAR_VERSION "0"
@@ -74,42 +75,14 @@ std::string JsonOf(const Survey &s, const FilterFacts &filter) {
     j.null("size").null("sha256").null("signature");
   }
   if (s.signature) {
-    j.str("format", "Lotus 1-2-3 Chart").str("pronom", "x-fmt/82");
+    j.str("format", kPicFormatName).str("pronom", kPicPronom);
   } else {
     j.null("format").null("pronom");
   }
-  auto count = [](uint64_t n) { return static_cast<long long>(n); };
   if (read) {
-    j.raw("counts", JsonObject()
-                        .num("lines", count(s.lines))
-                        .num("polygons", count(s.polygons))
-                        .num("texts", count(s.texts))
-                        .num("colourChanges", count(s.colourChanges))
-                        .done());
+    AddFactsJson(&j, s);
   } else {
-    j.null("counts");
-  }
-  if (read && s.bounds) {
-    j.raw("bounds", JsonObject()
-                        .num("left", s.bounds->left)
-                        .num("bottom", s.bounds->bottom)
-                        .num("right", s.bounds->right)
-                        .num("top", s.bounds->top)
-                        .done());
-  } else {
-    j.null("bounds");
-  }
-  if (read) {
-    JsonObject ending;
-    ending.str("kind", EndedName(s.ended)).num("offset", s.offset);
-    if (s.ended == Ended::EndOpcode || s.ended == Ended::UnknownOpcode) {
-      ending.num("opcode", s.opcode);
-    } else {
-      ending.null("opcode");
-    }
-    j.raw("ending", ending.done());
-  } else {
-    j.null("ending");
+    j.null("counts").null("bounds").null("ending");
   }
   if (s.outcome.status != kOk) {
     j.text("error", s.outcome.message);

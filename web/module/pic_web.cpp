@@ -1,22 +1,24 @@
 // pic_web.cpp - the page's host: the filter linked in, one picture read the
 // way pictool reads it (header check, the viewer's reading with pauses and
-// checkpoints, the ending told from the byte that ended it) and drawn as
-// pictool draws it, so that the SVG is pictool's to the byte. JavaScript
-// reaches it through the C routines at the end: it copies a file into
-// web_input, calls web_read and takes the results one by one.
+// checkpoints, the ending told from the byte that ended it), drawn as
+// pictool draws it, so that the SVG is pictool's to the byte, and counted
+// as pictool's info counts it. JavaScript reaches it through the C
+// routines at the end: it copies a file into web_input, calls web_read and
+// takes the results one by one.
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <emscripten/emscripten.h>
 
+#include "heldfile.h"
+#include "json_writer.h"
 #include "pic_format.h"
 #include "picture.h"
-#include "posixfile.h"
+#include "picture_facts.h"
 #include "svg.h"
 #include "viewer.h"
 
@@ -24,26 +26,13 @@ namespace {
 
 using namespace rorar::host;
 
-// The file is handed to PosixFile through the module's in-memory file
-// system, so that it is read by the same file object as pictool's.
-constexpr const char *kInputPath = "/input.pic";
-
 // The outcome of the last web_read.
 struct Result {
   int status = 0; // pictool's exit status for the file: 0, 1 or 2
-  std::string message, warning, svg, ending, format;
-  Picture picture;
-  Ending end;
-  int64_t size = 0;
+  std::string message, warning, svg;
+  std::string info;               // the info panel's facts, in JSON
   std::vector<std::string> texts; // UTF-8, in drawing order
 };
-
-Result Failure(int status, std::string message) {
-  Result r;
-  r.status = status;
-  r.message = std::move(message);
-  return r;
-}
 
 struct State {
   std::vector<uint8_t> input;
@@ -56,62 +45,94 @@ State &TheState() {
   return *state;
 }
 
-bool WriteInput(const std::vector<uint8_t> &bytes) {
-  std::FILE *f = std::fopen(kInputPath, "wb");
-  if (f == nullptr) {
-    return false;
+// The members of pictool's info schema that the page can know, and how
+// the picture ended in pictool's words.
+std::string InfoOf(const Result &r, const PictureFacts &facts, int64_t size,
+                   bool signature, const Frame &frame) {
+  JsonObject j;
+  j.str("schema", "pictool-info/1");
+  j.str("verdict", !signature ? "not-pic"
+                   : r.status == 0 && facts.ended == Ended::EndOpcode
+                       ? "complete"
+                       : "incomplete");
+  j.num("size", size).null("sha256").boolean("signature", signature);
+  if (signature) {
+    j.str("format", kPicFormatName).str("pronom", kPicPronom);
+  } else {
+    j.null("format").null("pronom");
   }
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  return std::fclose(f) == 0 && ok;
+  AddFactsJson(&j, facts);
+  if (r.status != 0) {
+    j.str("error", r.message);
+  } else {
+    j.null("error");
+  }
+  j.str("ended", DescribeEnded(facts));
+  j.raw("frame", JsonObject()
+                     .num("left", frame.left)
+                     .num("top", frame.top)
+                     .num("right", frame.right)
+                     .num("bottom", frame.bottom)
+                     .done());
+  return j.done();
 }
 
-// pictool's reading of one file, from the header check to the drawing.
-Result Read(const FilterApi &api, const std::vector<uint8_t> &bytes) {
+// pictool's reading of one file, from the header check to the drawing; the
+// file is held in memory as pictool holds a pipe.
+Result Read(const FilterApi &api, std::vector<uint8_t> bytes) {
   Result r;
-  r.size = static_cast<int64_t>(bytes.size());
-  r.format =
-      std::string(PicId[0].name, strnlen(PicId[0].name, sizeof PicId[0].name));
-  if (bytes.size() < sizeof kPicHeader ||
-      std::memcmp(bytes.data(), kPicHeader, sizeof kPicHeader) != 0) {
-    return Failure(1, "not a Lotus PIC file");
+  const int64_t size = static_cast<int64_t>(bytes.size());
+  const bool signature =
+      bytes.size() >= sizeof kPicHeader &&
+      std::memcmp(bytes.data(), kPicHeader, sizeof kPicHeader) == 0;
+  PictureFacts facts;
+  Picture picture;
+  auto fail = [&](std::string message) {
+    r.status = 1;
+    r.message = std::move(message);
+    facts.neverStarted(size);
+    r.info = InfoOf(r, facts, size, signature, picture.frame);
+    return r;
+  };
+  if (!signature) {
+    return fail("not a Lotus PIC file");
   }
-  std::string error;
-  std::unique_ptr<PosixFile> file;
-  if (!WriteInput(bytes) || !(file = PosixFile::open(kInputPath, &error))) {
-    return Failure(2, "cannot read: " + error);
-  }
+  HeldFile file(std::move(bytes));
   PictureMaker maker;
+  FactsCounter counter(&facts);
   ReadOptions ro;
   ro.record = false;
-  ro.observe = [&maker](int routine, int32_t code, const uint8_t *record,
-                        size_t n) { maker.add(routine, code, record, n); };
-  ro.maxReadCalls = static_cast<uint64_t>(file->size()) + 16;
-  Reading reading = ReadPicture(api, file->file(), ro);
+  ro.observe = [&maker, &counter](int routine, int32_t code,
+                                  const uint8_t *record, size_t n) {
+    maker.add(routine, code, record, n);
+    counter.add(routine, code, record, n);
+  };
+  ro.maxReadCalls = static_cast<uint64_t>(size) + 16;
+  Reading reading = ReadPicture(api, file.file(), ro);
   if (!reading.ok()) {
-    return Failure(1, "the filter refused it (VwStreamOpen gave " +
-                          std::to_string(reading.openResult) + ")");
+    return fail("the filter refused it (VwStreamOpen gave " +
+                std::to_string(reading.openResult) + ")");
   }
   if (reading.failed) {
-    return Failure(1, "not enough memory to read it");
+    return fail("not enough memory to read it");
   }
   if (!reading.ended) {
-    return Failure(1, "the picture did not end");
+    return fail("the picture did not end");
   }
-  const PosixFile &f = *file;
-  r.end = EndingOf(reading.endPosition, f.size(),
-                   [&f](int64_t at) { return f.byteAt(at); });
-  r.ending = DescribeEnding(r.end);
-  if (r.end.early()) {
-    r.warning = EarlyEndingWarning(r.end);
+  Ending end = EndingOf(reading.endPosition, size,
+                        [&file](int64_t at) { return file.byteAt(at); });
+  facts.endAs(end, size);
+  if (end.early()) {
+    r.warning = EarlyEndingWarning(end);
   }
-  r.picture = maker.take();
-  r.svg = SvgOf(r.picture);
-  for (const Shape &s : r.picture.shapes) {
+  picture = maker.take();
+  r.svg = SvgOf(picture);
+  for (const Shape &s : picture.shapes) {
     if (s.kind == Shape::Text) {
       r.texts.push_back(s.text);
     }
   }
-  r.picture.shapes.clear();
+  r.info = InfoOf(r, facts, size, signature, picture.frame);
   return r;
 }
 
@@ -119,26 +140,19 @@ Result Read(const FilterApi &api, const std::vector<uint8_t> &bytes) {
 
 extern "C" {
 
-// A buffer of `size` bytes for the next file; null when memory runs out.
+// A buffer of `size` bytes for the next file. The module is built without
+// exceptions: memory running out here or in the reading aborts it, which
+// the page's worker reports for the file before it starts afresh.
 EMSCRIPTEN_KEEPALIVE uint8_t *web_input(uint32_t size) {
-  try {
-    TheState().input.assign(size, 0);
-    return TheState().input.data();
-  } catch (const std::bad_alloc &) {
-    return nullptr;
-  }
+  TheState().input.assign(size, 0);
+  return TheState().input.data();
 }
 
 // Reads the file in the buffer; pictool's exit status for it.
 EMSCRIPTEN_KEEPALIVE int web_read() {
   State &s = TheState();
-  try {
-    s.result = Read(s.api, s.input);
-  } catch (const std::bad_alloc &) {
-    s.result = Failure(1, "not enough memory to convert it");
-  }
-  std::remove(kInputPath);
-  std::vector<uint8_t>().swap(s.input);
+  s.result = Read(s.api, std::move(s.input));
+  s.input = {};
   return s.result.status;
 }
 
@@ -154,40 +168,8 @@ EMSCRIPTEN_KEEPALIVE const char *web_message() {
 EMSCRIPTEN_KEEPALIVE const char *web_warning() {
   return TheState().result.warning.c_str();
 }
-EMSCRIPTEN_KEEPALIVE const char *web_format() {
-  return TheState().result.format.c_str();
-}
-// How the picture ended, in pictool's words.
-EMSCRIPTEN_KEEPALIVE const char *web_ending() {
-  return TheState().result.ending.c_str();
-}
-// 0 end opcode, 1 another opcode, 2 the end of the file.
-EMSCRIPTEN_KEEPALIVE int web_ending_kind() {
-  return TheState().result.end.kind;
-}
-EMSCRIPTEN_KEEPALIVE double web_ending_offset() {
-  return static_cast<double>(TheState().result.end.offset);
-}
-EMSCRIPTEN_KEEPALIVE int web_ending_opcode() {
-  return TheState().result.end.opcode;
-}
-EMSCRIPTEN_KEEPALIVE double web_size() {
-  return static_cast<double>(TheState().result.size);
-}
-// Lines, polygons and texts drawn.
-EMSCRIPTEN_KEEPALIVE double web_count(int what) {
-  const Picture &p = TheState().result.picture;
-  return static_cast<double>(what == 0   ? p.lines
-                             : what == 1 ? p.polygons
-                                         : p.texts);
-}
-// The frame: left, top, right, bottom in PIC units.
-EMSCRIPTEN_KEEPALIVE int web_frame(int edge) {
-  const Frame &f = TheState().result.picture.frame;
-  return edge == 0   ? f.left
-         : edge == 1 ? f.top
-         : edge == 2 ? f.right
-                     : f.bottom;
+EMSCRIPTEN_KEEPALIVE const char *web_info() {
+  return TheState().result.info.c_str();
 }
 EMSCRIPTEN_KEEPALIVE uint32_t web_text_count() {
   return static_cast<uint32_t>(TheState().result.texts.size());
