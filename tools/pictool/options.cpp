@@ -66,7 +66,6 @@ const char kTraceOptions[] =
 const char kInfoOptions[] =
     "  --json                one JSON object per file, one per line\n";
 const char kValidateOptions[] =
-    "  --json                one JSON object per file, one per line\n"
     "  -j, --jobs N          files checked at once (default: the cores)\n";
 const char kValidateStatus[] =
     "Exit status: 0 every file is a complete PIC picture, 1 a picture ended\n"
@@ -256,7 +255,7 @@ std::string HelpFor(const Options &o) {
                        "Checks that each file is a complete Lotus PIC picture: "
                        "one line per file\nsaying so, or how and at what "
                        "offset it ends early.\n\nOptions:\n") +
-           kValidateOptions + kReadOptions + "\n" + kInputNote +
+           kInfoOptions + kValidateOptions + kReadOptions + "\n" + kInputNote +
            kValidateStatus;
   }
   if (command == "text") {
@@ -283,7 +282,8 @@ std::string HelpFor(const Options &o) {
                      "their texts.\n"
                      "\nOptions of convert:\n") +
          kConvertOptions + "\nOptions of trace:\n" + kTraceOptions +
-         "\nOptions of info and validate:\n" + kValidateOptions +
+         "\nOptions of info and validate:\n" + kInfoOptions +
+         "\nOptions of validate:\n" + kValidateOptions +
          "\nOptions of every command:\n" + kReadOptions + "\n" + kInputNote +
          kStatusNote +
          "validate: 0 every file complete, 1 one ended early or is not a PIC "
