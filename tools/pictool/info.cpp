@@ -51,13 +51,15 @@ int Info(const Options &o) {
   }
   int status = kOk;
   FilterFacts facts = FactsOf(*filter);
-  for (size_t i = 0; i < o.args.size(); i++) {
-    Survey s = SurveyOf(*filter, o, o.args[i]);
+  bool described = false; // a blank line goes between two descriptions
+  for (const std::string &path : o.args) {
+    Survey s = SurveyOf(*filter, o, path);
     std::string out;
     if (o.json) {
       out = JsonOf(s, facts) + "\n";
     } else if (s.outcome.status == kOk) {
-      out = (i > 0 ? "\n" : "") + TextOf(s, facts);
+      out = (described ? "\n" : "") + TextOf(s, facts);
+      described = true;
     }
     Report(s.path, s.outcome);
     status = s.outcome.status > status ? s.outcome.status : status;
