@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The web viewer: the WebAssembly module built with Emscripten; a host that
 # registers only some routines run under Node; the module's reading compared
-# with pictool's for every sample, fixture and seed picture (status,
-# message, warning, SVG to the byte, counts and ending); then the page
+# with pictool's for every sample, fixture, seed picture and edge file (status,
+# message, warning, SVG to the byte, the facts of info --json); then the page
 # served by scripts/web.sh and driven in headless Chromium by the browser
 # test. About 40 seconds once the packages are installed and the g++ tree is
 # built (the emscripten build takes about 15 of them); installing emscripten,
@@ -33,8 +33,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-mkdir -p "$WORK/seeds"
+mkdir -p "$WORK/seeds" "$WORK/edges"
 node "$MODULE/write_pictures.js" seeds "$WORK/seeds"
+# The files whose endings a reader must tell apart.
+source "$ROOT/testkit/edge_files.sh"
+make_edge_files "$WORK/edges"
 node "$MODULE/write_pictures.js" random 7 2000000 "$WORK/big-2mb.pic"
 mapfile -t fixtures < <(find "$ROOT/samples" "$ROOT/tests" -name '*.pic' -type f | sort)
 mapfile -t regressions < <(find "$ROOT/tests/data/fuzz-regressions" -type f ! -name README | sort)
@@ -45,7 +48,7 @@ node "$MODULE/partial_host.js" "${fixtures[@]}" "$WORK"/seeds/*.pic
 
 log "the module against pictool"
 node "$ROOT/tests/web/identity.js" "$PICTOOL" "$MODULE" "${fixtures[@]}" \
-  "$WORK"/seeds/*.pic ${regressions[@]+"${regressions[@]}"} "$WORK/noise.pic" \
+  "$WORK"/seeds/*.pic "$WORK"/edges/*.pic ${regressions[@]+"${regressions[@]}"} "$WORK/noise.pic" \
   "$WORK/big-2mb.pic"
 
 log "the page in headless Chromium"
