@@ -66,6 +66,7 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 grep '^Serving the PIC viewer' "$WORK/serve.log"
+# The edge files but the one whose name a seed picture has already.
 timeout 180 node "$ROOT/tests/web/browser.js" "http://127.0.0.1:$port/" \
   "$PICTOOL" "$PNGDIFF" "$WORK" "$WORK/big-2mb.pic" "$ROOT"/samples/*.pic \
-  "$WORK"/seeds/*.pic
+  "$WORK"/seeds/*.pic $(ls "$WORK"/edges/*.pic | grep -v /short-header.pic)

@@ -1,9 +1,10 @@
 // browser.js - the page in headless Chromium (Debian's, driven by
 // puppeteer-core): files fed through the file input, the gallery's SVGs
 // against pictool's, the large view's screenshot against the cairo PNG, the
-// downloads, the refusal of a file that is not a PIC file, the page kept
-// responsive while a 2 MB picture is read, the time limit, the keyboard,
-// and every request the page made.
+// downloads, the refusals in pictool's words, the warning of a picture that
+// ends early, the page kept responsive while a 2 MB picture is read, the
+// time limit, files dropped on the page, the keyboard, the contrast of every
+// text, and every request the page made.
 //
 //   node browser.js URL PICTOOL PNGDIFF WORKDIR BIG.pic FILE...
 //
@@ -33,6 +34,46 @@ function samePng(a, b, what) {
   const r = spawnSync(pngdiff, [a, b, '64', '3.5']);
   process.stdout.write(`${what}: ${r.stdout}`);
   return check(r.status === 0, `${what}: the images differ (${r.stdout}${r.stderr})`);
+}
+
+// What pictool says of FILE after its name, for the page to say after the
+// file's name: a refusal without pictool's advice on its own options, or
+// the warning.
+function pictoolSays(file, stderr) {
+  const prefix = `pictool: ${file}: `;
+  const line = stderr.toString().split('\n').find((l) => l.startsWith(prefix));
+  return line && line.slice(prefix.length).replace(/ \(use --force to read it anyway\)$/, '');
+}
+
+// The texts on the page whose contrast with their ground is below 4.5:1
+// (WCAG AA for body text), the ground being the nearest opaque background.
+function lowContrast() {
+  const rgba = (c) => c.match(/[\d.]+/g).map(Number);
+  const luminance = (c) => {
+    const [r, g, b] = rgba(c).slice(0, 3).map((v) => {
+      v /= 255;
+      return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  };
+  const ground = (el) => {
+    for (; el; el = el.parentElement) {
+      const c = getComputedStyle(el).backgroundColor;
+      const v = rgba(c);
+      if (v.length < 4 || v[3] > 0) return c;
+    }
+    return 'rgb(255, 255, 255)';
+  };
+  const low = [];
+  const walk = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+  for (let n = walk.nextNode(); n; n = walk.nextNode()) {
+    const el = n.parentElement;
+    if (!n.textContent.trim() || el.getClientRects().length === 0) continue;
+    const a = luminance(getComputedStyle(el).color), b = luminance(ground(el));
+    const ratio = (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05);
+    if (ratio < 4.5) low.push(`"${n.textContent.trim().slice(0, 30)}" ${ratio.toFixed(2)}:1`);
+  }
+  return low;
 }
 
 function pngSize(file) {
@@ -82,20 +123,27 @@ async function main() {
     // Every file at once, and a file of noise.
     const noise = path.join(work, 'noise.pic');
     fs.writeFileSync(noise, Buffer.from(Array.from({ length: 4096 }, (_, i) => (i * 7919 + 13) & 0xff)));
+    // The file input is the first stop of the keyboard.
+    await page.keyboard.press('Tab');
+    check(await page.evaluate(() => document.activeElement.id) === 'files',
+      'Tab does not reach the file input first');
     const input = await page.$('#files');
     await input.uploadFile(...files, noise);
     await waitIdle(page);
     const shown = await page.$$eval('#gallery button', (bs) => bs.map((b) => b.dataset.name));
     const refused = await page.$$eval('#refused li', (ls) => ls.map((l) => l.textContent));
     let expectShown = 0;
-    for (const file of files) {
+    let early = null; // a picture that pictool converts with a warning
+    for (const file of [...files, noise]) {
       const name = path.basename(file);
       const native = pictoolOut(['convert', file, '-']);
       if (native.status !== 0) {
-        check(refused.some((t) => t.startsWith(`${name}: `)) && !shown.includes(name),
-          `${name}: pictool refuses it, the page did not`);
+        const said = `${name}: ${pictoolSays(file, native.stderr)}`;
+        check(refused.includes(said) && !shown.includes(name),
+          `${name}: pictool says "${said}", the page ${shown.includes(name) ? 'shows it' : refused.join(' | ')}`);
         continue;
       }
+      if (!early && native.stderr.includes('warning: ')) early = { file, name, said: pictoolSays(file, native.stderr) };
       expectShown++;
       if (!check(shown.includes(name), `${name}: not in the gallery`)) continue;
       const svg = await page.$eval(`#gallery button[data-name="${name}"] img`,
@@ -103,8 +151,12 @@ async function main() {
       check(Buffer.from(svg, 'utf8').equals(native.stdout), `${name}: the gallery's SVG is not pictool's`);
     }
     check(shown.length === expectShown, `${shown.length} pictures shown, ${expectShown} expected`);
-    check(refused.includes('noise.pic: not a Lotus PIC file') && !shown.includes('noise.pic'),
-      `noise.pic not refused as pictool refuses it: ${refused.join(' | ')}`);
+    check(refused.some((t) => t.startsWith('noise.pic: ')), 'noise.pic was not refused');
+    // From the file input, Tab goes on to the gallery.
+    await page.focus('#files');
+    await page.keyboard.press('Tab');
+    check(await page.evaluate(() => document.activeElement.closest('#gallery') !== null),
+      'Tab from the file input does not reach the gallery');
 
     // The large view of a sample: opened from the keyboard, screenshot
     // against the cairo PNG of the same width.
@@ -168,6 +220,23 @@ async function main() {
     check(await page.evaluate(() => document.getElementById('viewer').hidden &&
       document.activeElement.dataset.name === 'bar.pic'), 'Escape did not close the view back to its picture');
 
+    // A picture that ends early: marked in the gallery, pictool's warning in
+    // its large view; with the view, the refusals and the warning on screen,
+    // every text is readable against its ground.
+    if (check(early !== null, 'no picture that ends early among the files')) {
+      const button = `#gallery button[data-name="${early.name}"]`;
+      check(await page.$eval(button, (b) => b.querySelector('.early') !== null),
+        `${early.name}: not marked as ending early in the gallery`);
+      await page.click(button);
+      await page.waitForFunction(() => !document.getElementById('viewer').hidden);
+      const warning = await page.$eval('#warning', (w) => (w.hidden ? null : w.textContent));
+      check(warning === `Warning: ${early.said.replace(/^warning: /, '')}`,
+        `${early.name}: the view warns "${warning}", pictool "${early.said}"`);
+      const low = await page.evaluate(lowContrast);
+      check(low.length === 0, `texts of low contrast: ${low.join(', ')}`);
+      await page.keyboard.press('Escape');
+    }
+
     // A 2 MB picture: the page answers at once while it is read (drawing
     // its SVG afterwards is the browser's own work, measured apart).
     await page.evaluate(() => {
@@ -211,6 +280,31 @@ async function main() {
     await waitIdle(page);
     const limited = await page.$$eval('#refused li', (ls) => ls.map((l) => l.textContent));
     check(limited.some((t) => t.startsWith(`${bigName}: gave up after`)), `no time limit: ${limited.join(' | ')}`);
+
+    // Files dropped on the page are read as opened ones.
+    loaded = false;
+    await page.goto(url, { waitUntil: 'load' });
+    await page.waitForFunction(() => document.body.dataset.ready === 'true');
+    loaded = true;
+    const dropped = [sample, noise].map((f) => [path.basename(f), fs.readFileSync(f).toString('base64')]);
+    await page.evaluate((items) => {
+      const data = new DataTransfer();
+      for (const [name, base64] of items) {
+        data.items.add(new File([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], name));
+      }
+      const target = document.querySelector('main');
+      for (const type of ['dragover', 'drop']) {
+        target.dispatchEvent(new DragEvent(type, { dataTransfer: data, bubbles: true, cancelable: true }));
+      }
+    }, dropped);
+    await waitIdle(page);
+    const droppedSvg = await page.$$eval('#gallery img', (imgs) =>
+      Promise.all(imgs.map((img) => fetch(img.src).then((r) => r.text()))));
+    const droppedRefused = await page.$$eval('#refused li', (ls) => ls.map((l) => l.textContent));
+    check(droppedSvg.length === 1 &&
+      Buffer.from(droppedSvg[0], 'utf8').equals(pictoolOut(['convert', sample, '-']).stdout) &&
+      droppedRefused.length === 1 && droppedRefused[0].startsWith('noise.pic: '),
+      `dropped bar.pic and noise.pic: ${droppedSvg.length} pictures, refused ${droppedRefused.join(' | ')}`);
 
     // Every request went to the page's own server, and only while loading.
     const away = requests.filter((r) => !r.url.startsWith(origin + '/') && !r.url.startsWith('blob:'));
