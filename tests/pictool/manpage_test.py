@@ -1,21 +1,22 @@
 #!/usr/bin/env python3
-"""The man page against the program: mandoc -T lint finds nothing, and the
+"""The man page against the program: mandoc -T lint finds nothing; the
 names, commands, options and exit statuses that the page lists are exactly
 those that the help of the program, of each command and of each other name
-shows.
+shows; and cmake --install puts it in man1 with every other name's page
+pointing at it, all of them in the install manifest.
 
-    manpage_test.py PICTOOL MANPAGE
+    manpage_test.py PICTOOL MANPAGE BUILD_DIR CMAKE
 """
+import filecmp
 import os
 import re
 import shutil
 import subprocess
 import sys
+import tempfile
 
-pictool, manpage = sys.argv[1:3]
-if shutil.which("mandoc") is None:
-    print("SKIP: no mandoc")
-    sys.exit(77)
+pictool, manpage, build, cmake = sys.argv[1:5]
+mandoc = shutil.which("mandoc")
 failures = []
 
 
@@ -24,11 +25,12 @@ def fail(what):
     print("FAIL: " + what, file=sys.stderr)
 
 
-lint = subprocess.run(["mandoc", "-T", "lint", manpage], capture_output=True, text=True)
-# mandoc also notes the state of the machine's own manual database.
-said = [l for l in (lint.stdout + lint.stderr).splitlines() if "mandoc.db" not in l]
-if lint.returncode != 0 or said:
-    fail("mandoc -T lint: " + "; ".join(said))
+if mandoc:
+    lint = subprocess.run([mandoc, "-T", "lint", manpage], capture_output=True, text=True)
+    # mandoc also notes the state of the machine's own manual database.
+    said = [l for l in (lint.stdout + lint.stderr).splitlines() if "mandoc.db" not in l]
+    if lint.returncode != 0 or said:
+        fail("mandoc -T lint: " + "; ".join(said))
 
 source = open(manpage, encoding="utf-8").read()
 
@@ -90,8 +92,44 @@ if statuses != page_statuses:
 if not options or not statuses or not commands:
     fail("nothing read from the help")
 
+
+# Installed: man1/pictool.1 as it is in the sources, and for every other
+# name a link to it or a .so page naming it, each listed in the manifest.
+with tempfile.TemporaryDirectory() as prefix:
+    r = subprocess.run([cmake, "--install", build, "--prefix", prefix],
+                       capture_output=True, text=True)
+    if r.returncode != 0:
+        fail("cmake --install: " + r.stderr)
+    manifest = set(open(os.path.join(build, "install_manifest.txt")).read().split("\n"))
+    found = [d for d, _, files in os.walk(prefix) if d.endswith("/man1") and "pictool.1" in files]
+    man1 = found[0] if found else os.path.join(prefix, "share", "man", "man1")
+    page = os.path.join(man1, "pictool.1")
+    if not os.path.isfile(page) or not filecmp.cmp(page, manpage, shallow=False):
+        fail("man1/pictool.1 is not installed as it is in the sources")
+    for n in sorted(names):
+        path = os.path.join(man1, n + ".1")
+        if path not in manifest:
+            fail("man1/%s.1 is not in install_manifest.txt" % n)
+        if n == "pictool":
+            continue
+        if os.path.islink(path):
+            ok = os.readlink(path) == "pictool.1"
+        else:
+            ok = os.path.isfile(path) and open(path).read().strip() == ".so man1/pictool.1"
+        if not ok:
+            fail("man1/%s.1 does not point at pictool.1" % n)
+        elif mandoc:
+            shown = subprocess.run([mandoc, "-T", "ascii", path], capture_output=True, text=True)
+            if "PICTOOL(1)" not in shown.stdout:
+                fail("mandoc does not show man1/%s.1 as pictool(1)" % n)
+        if not os.path.exists(os.path.join(prefix, "bin", n)):
+            fail("bin/%s is not installed" % n)
+
 if failures:
     print("%d failures" % len(failures), file=sys.stderr)
     sys.exit(1)
+if not mandoc:
+    print("SKIP: no mandoc for the lint (the other checks passed)")
+    sys.exit(77)
 print("man page: all checks passed (%d names, %d commands, %d options, %d statuses)"
       % (len(names), len(commands), len(options), len(statuses)))
