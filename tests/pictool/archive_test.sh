@@ -65,6 +65,8 @@ drawn = sum(j["counts"][k] for k in ("lines", "polygons", "texts"))
 assert (j["bounds"] is None) == (drawn == 0), j["bounds"]
 EOF_PY
 done <<<"$CASES"
+grep -qx 'short-header.pic: not-pic: only 10 bytes, fewer than the 17 of the PIC signature' \
+  <("$PICTOOL" validate short-header.pic) || fail "validate of a header cut short"
 
 # The sample's drawing in full.
 "$PICTOOL" info --json bar.pic >bar.json
@@ -87,6 +89,14 @@ for j in 4 8; do
   expect 2 '' "$PICTOOL" validate -j "$j" "${all[@]}"
   cmp -s "$T/out" one.txt || fail "validate -j $j differs from -j 1: $(cat "$T/out")"
 done
+# On a terminal a bar counts the files on standard error, cleared at the
+# end; standard output has the same lines as without it.
+if command -v script >/dev/null; then
+  script -qec "'$PICTOOL' validate -j 4 ${all[*]} >tty-out.txt" /dev/null >tty.txt 2>&1
+  cmp -s tty-out.txt one.txt || fail "validate on a terminal: $(cat tty-out.txt)"
+  grep -q "\] ${#all[@]}/${#all[@]}" tty.txt || fail "validate shows no progress: $(od -c tty.txt | head)"
+  [ "$(tail -c 4 tty.txt | od -An -c | tr -d ' ')" = '\r033[K' ] || fail "the bar is not cleared"
+fi
 expect 1 '' "$PICTOOL" validate -j 3 complete.pic cut-text.pic bar.pic
 expect 0 '' "$PICTOOL" validate complete.pic bar.pic second-block.pic
 expect 2 '' "$PICTOOL" validate --json -j 4 "${all[@]}"

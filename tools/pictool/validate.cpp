@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "pic_format.h"
 #include "progress.h"
 #include "survey.h"
 #include "workers.h"
@@ -22,6 +23,9 @@ std::string LineOf(const Survey &s) {
   std::string why;
   if (s.outcome.status == kUnreadable) {
     why = s.outcome.message;
+  } else if (!s.signature && s.size < static_cast<int64_t>(sizeof kPicHeader)) {
+    why = "only " + std::to_string(s.size) +
+          " bytes, fewer than the 17 of the PIC signature";
   } else if (!s.signature) {
     why = "the 17 bytes at offset 0 are not the PIC signature";
   } else if (s.outcome.status != kOk) {
