@@ -78,6 +78,42 @@ assert j["bounds"] == {"left": 200, "bottom": 200, "right": 2900, "top": 2150}, 
 assert j["error"] is None and j["filter"]["version"], j
 EOF_PY
 
+# Every sample's and edge file's counts and bounds are those of the calls
+# that trace shows: the drawing objects, the brush colours that differ from
+# the one before, the box of the line ends, polygon points and text points.
+cp "$SAMPLES"/*.pic .
+for f in *.pic; do
+  "$PICTOOL" trace --force "$f" >"$f.trace" 2>/dev/null
+  "$PICTOOL" info --json --force "$f" >"$f.json" 2>/dev/null
+  python3 - "$f.trace" "$f.json" <<'EOF_PY' || fail "info --json of $f against its trace"
+import json, sys
+calls = [json.loads(l) for l in open(sys.argv[1])]
+counts = dict.fromkeys(("lines", "polygons", "texts", "colourChanges"), 0)
+points, brush = [], None
+for c in calls:
+    name = c.get("name")
+    if name == "brush":
+        counts["colourChanges"] += brush is not None and c["color"] != brush
+        brush = c["color"]
+    elif name == "line":
+        counts["lines"] += 1
+        points += [(c["x1"], c["y1"]), (c["x2"], c["y2"])]
+    elif name == "beginPolygon":
+        counts["polygons"] += 1
+    elif name == "points":
+        points += [tuple(p) for p in c["points"]]
+    elif name == "text":
+        counts["texts"] += 1
+        points.append((c["x"], c["y"]))
+bounds = None
+if points:
+    xs, ys = [p[0] for p in points], [p[1] for p in points]
+    bounds = {"left": min(xs), "bottom": min(ys), "right": max(xs), "top": max(ys)}
+j = json.load(open(sys.argv[2]))
+assert (j["counts"], j["bounds"]) == (counts, bounds), (j["counts"], counts, j["bounds"], bounds)
+EOF_PY
+done
+
 # Several files: one line each, in the order given whatever -j; the worst
 # status; a file that cannot be read is status 2 and its own line.
 all=(complete.pic cut-text.pic notpic.pic missing.pic bar.pic unknown-opcode.pic second-block.pic)
