@@ -1,5 +1,6 @@
 # Install rules: the library, its headers, a CMake package and a pkg-config
-# file, so that a host project can find_package(rorar_udi) or use pkg-config.
+# file, so that a host project can find_package(rorar_udi) or use pkg-config;
+# the licence and the documents.
 include(CMakePackageConfigHelpers)
 
 install(TARGETS rorar_udi EXPORT rorar_udiTargets
@@ -31,3 +32,8 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/rorar_udi.pc.in
   ${CMAKE_CURRENT_BINARY_DIR}/rorar_udi.pc @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/rorar_udi.pc
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+# The licence and the documents a user reads.
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/README.md
+  ${PROJECT_SOURCE_DIR}/docs/pictool.md
+  DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -9,3 +9,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-ppc -L /usr/powerpc-linux-gnu)
+# pkg-config looks only in the target's library folders, so that nothing of
+# the build machine is found (cairo, for one, is then left out unless the
+# target has it).
+set(ENV{PKG_CONFIG_LIBDIR}
+    "/usr/lib/powerpc-linux-gnu/pkgconfig:/usr/powerpc-linux-gnu/lib/pkgconfig:/usr/powerpc-linux-gnu/share/pkgconfig")
+set(ENV{PKG_CONFIG_PATH} "")

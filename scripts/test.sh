@@ -25,8 +25,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   run_ctest "$BUILD_ROOT/asan"
 
 log "powerpc (32-bit big-endian) under qemu-ppc"
-configure_build "$BUILD_ROOT/ppc" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/powerpc-linux-gnu.cmake" \
-  -DRORAR_BUILD_TOOLS=OFF
+configure_build "$BUILD_ROOT/ppc" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/powerpc-linux-gnu.cmake"
 run_ctest "$BUILD_ROOT/ppc"
 
 log "all suites passed"

@@ -1,8 +1,11 @@
 #include "convert.h"
 
+#include <cstdio>
 #include <new>
 
+#if RORAR_HAVE_CAIRO
 #include "cairo_render.h"
+#endif
 #include "commands.h"
 #include "output.h"
 #include "picture.h"
@@ -42,14 +45,18 @@ Outcome Converted(const LoadedFilter &filter, const Options &o,
   if (format == Format::Svg) {
     bytes = SvgOf(picture);
   } else if (format == Format::Png) {
+#if RORAR_HAVE_CAIRO
     int w = 0, h = 0;
     PngSize(picture.frame, o.dpi, o.width, &w, &h);
     if (w > 32767 || h > 32767) {
       return {kFailed, "the image would be too large", out.warning};
     }
     bytes = PngOf(picture, w, h, &error);
+#endif
   } else {
+#if RORAR_HAVE_CAIRO
     bytes = PdfOf(picture, o.pdfCreated, &error);
+#endif
   }
   if (bytes.empty()) {
     return {kFailed, "cannot render: " + error, out.warning};
@@ -62,6 +69,20 @@ Outcome Converted(const LoadedFilter &filter, const Options &o,
     return {kNoOutput, "cannot write " + outPath + ": " + error, out.warning};
   }
   return out;
+}
+
+// Without cairo this pictool writes SVG alone: asked for PNG or PDF it
+// names what brings them, before any file is read.
+bool CanWrite(Format format) {
+  if (RORAR_HAVE_CAIRO || format == Format::Svg) {
+    return true;
+  }
+  std::fprintf(stderr,
+               "%s: this pictool was built without cairo and writes no %s; "
+               "build it with cairo (Debian package libcairo2-dev) for PNG "
+               "and PDF\n",
+               gProgram, format == Format::Png ? "PNG" : "PDF");
+  return false;
 }
 
 } // namespace
@@ -79,6 +100,9 @@ Outcome ConvertOne(const LoadedFilter &filter, const Options &o,
 }
 
 int Convert(const Options &o) {
+  if (!CanWrite(o.format.value_or(Format::Svg))) {
+    return kUsage;
+  }
   std::unique_ptr<LoadedFilter> filter = Load(o);
   if (!filter) {
     return kFailed;

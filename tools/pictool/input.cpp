@@ -1,47 +1,16 @@
 #include "input.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
-#include <vector>
 
+#include "filter_path.h"
 #include "pic_format.h"
 #include "posixfile.h"
-
-#ifndef RORAR_FILTER_RELATIVE
-#define RORAR_FILTER_RELATIVE "../lib/librorar_udi.so.1"
-#endif
 
 namespace pictool {
 
 using namespace rorar::host;
-
-namespace {
-
-std::string DefaultFilterPath() {
-  std::vector<std::string> candidates;
-  char exe[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-  if (n > 0) {
-    exe[n] = '\0';
-    std::string dir = FolderOf(exe);
-    candidates.push_back(dir + "/" RORAR_FILTER_RELATIVE);
-    candidates.push_back(dir + "/../lib/librorar_udi.so.1");
-  }
-#ifdef RORAR_FILTER_BUILD_PATH
-  candidates.push_back(RORAR_FILTER_BUILD_PATH);
-#endif
-  for (const std::string &c : candidates) {
-    if (access(c.c_str(), R_OK) == 0) {
-      return c;
-    }
-  }
-  return candidates.empty() ? "librorar_udi.so.1" : candidates.front();
-}
-
-} // namespace
 
 std::unique_ptr<LoadedFilter> Load(const Options &o) {
   std::string path = o.filterPath.empty() ? DefaultFilterPath() : o.filterPath;
