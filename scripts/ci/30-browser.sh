@@ -15,6 +15,7 @@
 # seconds once the g++ tree is built.
 set -euo pipefail
 source "$(dirname "$0")/../lib/common.sh"
+source "$ROOT/testkit/fonts.sh"
 
 need_pkgs chromium fonts-liberation fontconfig cmake make g++ libcairo2-dev \
   pkg-config libgtest-dev
@@ -29,15 +30,7 @@ WIDTH=800
 sandbox=()
 [ "$(id -u)" -ne 0 ] || sandbox=(--no-sandbox)
 
-cat >"$WORK/no-liberation.conf" <<CONF
-<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
-<fontconfig>
-  <include ignore_missing="yes">/etc/fonts/fonts.conf</include>
-  <cachedir>$WORK/fontconfig</cachedir>
-  <selectfont><rejectfont><glob>*/liberation*</glob></rejectfont></selectfont>
-</fontconfig>
-CONF
+no_liberation_conf "$WORK/no-liberation.conf" "$WORK/fontconfig"
 
 # check PASS: every sample, its SVG in Chromium against its PNG.
 check() {

@@ -7,6 +7,7 @@ GEN=$2
 SAMPLES=$3
 BIN=$(dirname "$PICTOOL")
 source "$(dirname "$0")/../../testkit/checks.sh"
+source "$(dirname "$0")/../../testkit/fonts.sh"
 
 cp "$SAMPLES/bar.pic" "$T/bar.pic"
 printf 'hello, not a chart\n' >"$T/notpic.pic"
@@ -85,8 +86,40 @@ head -c 5 "$T/bar.out" | grep -q '%PDF-' || fail "PDF output"
 expect 0 '' "$PICTOOL" convert "$T/bar.pic" -
 cmp -s "$T/out" "$T/bar.svg" || fail "SVG on standard output differs from the file"
 
-# '-' is the standard input, from a file or a pipe (the most held of a pipe
-# is checked in the host's tests); a FIFO is read too.
+# One font in every output: the SVG names one list of families, a concrete
+# one first; the PDF embeds what fontconfig gives for that list (the PNG is
+# drawn with the same faces, see the host's font tests), which is the first
+# family where the machine has it. Checked as the machine is and with the
+# Liberation fonts hidden from fontconfig.
+# with_fonts CONFIG CMD...: CMD with fontconfig's file CONFIG, or as it is.
+with_fonts() {
+  local config=$1
+  shift
+  env ${config:+FONTCONFIG_FILE="$config"} "$@"
+}
+if command -v fc-match >/dev/null; then
+  no_liberation_conf "$T/no-liberation.conf" "$T/fontconfig"
+  lists=$(grep -o 'font-family="[^"]*"' "$T/bar.svg" | sort -u | sed -E 's/^font-family="(.*)"$/\1/')
+  [ "$(grep -c . <<<"$lists")" = 1 ] || fail "the SVG names more than one list of families: $lists"
+  first=$(sed -E "s/^'([^']*)'.*/\1/; s/,.*//" <<<"$lists")
+  case "$first" in
+  serif | sans-serif | monospace | cursive | fantasy | '') fail "the SVG names no concrete family first: $lists" ;;
+  esac
+  fc_list=$(sed -E "s/'//g; s/, */,/g" <<<"$lists")
+  for config in "${FONTCONFIG_FILE:-}" "$T/no-liberation.conf"; do
+    chosen=$(with_fonts "$config" fc-match -f '%{family[0]}' "$fc_list")
+    with_fonts "$config" "$PICTOOL" convert "$T/bar.pic" "$T/font.pdf" || fail "font.pdf"
+    embedded=$(grep -ao '/FontName */[A-Z]\{6\}+[^/ ]*' "$T/font.pdf" | sed 's/.*+//' | sort -u)
+    [ "$embedded" = "${chosen// /}" ] ||
+      fail "the PDF embeds '$embedded', not '$chosen' of $lists (fontconfig ${config:-of the machine})"
+    if [ "$(with_fonts "$config" fc-match -f '%{family[0]}' "$first")" = "$first" ]; then
+      [ "$chosen" = "$first" ] || fail "the PDF's font is $chosen, not $first, which is installed"
+    fi
+  done
+fi
+
+# '-' is the standard input, from a file or a pipe, up to 256 MiB; a FIFO is
+# read too.
 expect 0 '' "$PICTOOL" convert - "$T/stdin.svg" <"$T/bar.pic"
 cmp -s "$T/stdin.svg" "$T/bar.svg" || fail "convert from standard input (a file)"
 expect 0 '' "$PICTOOL" convert - "$T/pipe.svg" < <(cat "$T/bar.pic")
@@ -96,6 +129,8 @@ cat "$T/bar.pic" >"$T/fifo.pic" &
 expect 0 '' "$PICTOOL" info "$T/fifo.pic"
 wait
 grep -qx "lines: 6" "$T/out" || fail "info of a FIFO: $(cat "$T/out")"
+expect 2 "^pictool: -: cannot read: more than 256 MiB, the most that is held of an input that cannot be read at random \(a pipe or FIFO\); give it as a file$" \
+  "$PICTOOL" info - < <(head -c $(((256 << 20) + 1)) /dev/zero)
 expect 0 "^pictool: -: warning: the picture ends early, at the end of the file \(offset 200\)" \
   "$PICTOOL" convert - "$T/x.svg" < <(head -c 200 "$T/bar.pic")
 rm -f "$T/x.svg"
@@ -212,10 +247,19 @@ expect 2 "^pictool: $T/tree: cannot read: it is a folder \(--recursive converts 
 
 # SIGINT, SIGTERM or SIGHUP while outputs are replaced ends the program with
 # 128 + the signal and removes every temporary file; each output is its old
-# self or the whole new picture. The signal comes at a random moment, or as
-# soon as a temporary file is seen.
+# self or the whole new picture. The signal comes at a random moment of the
+# run, or as soon as a temporary file is seen.
 many_lines 18 "$T/sig.pic"
+now_ms() { echo $((${EPOCHREALTIME//[.,]/} / 1000)); }
+# at_random MS: a moment of a run of MS milliseconds, in seconds for sleep.
+at_random() {
+  local ms=$((RANDOM * 32768 + RANDOM))
+  ms=$((ms % ($1 > 0 ? $1 : 1)))
+  printf '%d.%03d' $((ms / 1000)) $((ms % 1000))
+}
+start=$(now_ms)
 "$PICTOOL" convert "$T/sig.pic" "$T/sig.svg" || fail "sig.svg"
+replacing_ms=$(($(now_ms) - start))
 mkdir "$T/sig"
 signalled=0
 # interrupt SIGNAL WHEN CMD...: runs CMD (which writes into $T/sig) and
@@ -248,10 +292,17 @@ interrupt() {
 for i in 1 2 3 4; do echo old >"$T/sig/copy$i.svg"; done
 interrupt INT temp "$PICTOOL" convert "$T/sig.pic" "$T/sig/copy1.svg"
 interrupt HUP temp "$PICTOOL" convert "$T/sig.pic" "$T/sig/copy1.svg"
-interrupt TERM "0.$((RANDOM % 4))" "$PICTOOL" convert "$T/sig.pic" "$T/sig/copy1.svg"
+for sig in TERM INT HUP; do
+  interrupt "$sig" "$(at_random "$replacing_ms")" "$PICTOOL" convert "$T/sig.pic" "$T/sig/copy1.svg"
+done
 for i in 1 2 3 4; do ln -sf ../sig.pic "$T/sig/copy$i.pic"; done
+start=$(now_ms)
+"$PICTOOL" convert --out-dir "$T/sig" -j 2 "$T"/sig/copy*.pic >/dev/null || fail "sig batch"
+batch_ms=$(($(now_ms) - start))
 interrupt TERM temp "$PICTOOL" convert --out-dir "$T/sig" -j 2 "$T"/sig/copy*.pic
-interrupt INT "0.$((RANDOM % 8))" "$PICTOOL" convert --out-dir "$T/sig" -j 2 "$T"/sig/copy*.pic
+for sig in INT TERM HUP; do
+  interrupt "$sig" "$(at_random "$batch_ms")" "$PICTOOL" convert --out-dir "$T/sig" -j 2 "$T"/sig/copy*.pic
+done
 [ "$signalled" -ge 2 ] || fail "only $signalled of the interrupted runs ended by the signal"
 
 # A picture that needs more memory than the process may have fails alone,
@@ -314,10 +365,16 @@ done
 # Info.
 expect 0 '' "$PICTOOL" info "$T/bar.pic"
 for want in "format: Lotus PIC (file identifier 1509, kind 4)" \
+  "filter build date and time, as the filter reports them: Nov 21 1995 09:56:29" \
   "size: $(stat -c %s "$T/bar.pic") bytes" "lines: 6" "polygons: 4" \
   "texts: 10" "ended: end-of-data opcode 0x60 at offset $(($(stat -c %s "$T/bar.pic") - 1))"; do
   grep -qxF "$want" "$T/out" || fail "info lacks '$want': $(cat "$T/out")"
 done
+# Several files: each one's own block, in the order given.
+expect 0 '' "$PICTOOL" info "$T/bar.pic" "$T/cut.pic" "$T/bar.pic"
+[ "$(grep '^file: ' "$T/out" | tr '\n' ' ')" = "file: $T/bar.pic file: $T/cut.pic file: $T/bar.pic " ] ||
+  fail "info of several files: $(grep '^file: ' "$T/out")"
+[ "$(grep -c '^lines: ' "$T/out")" = 3 ] || fail "info of several files: $(cat "$T/out")"
 expect 0 '' "$PICTOOL" info "$T/cut.pic"
 grep -qx 'ended: cut off by the end of the file at offset 200' "$T/out" ||
   fail "info of a cut file"
@@ -336,6 +393,9 @@ for set in CP437 CP850; do
   expect 0 '' "$PICTOOL" trace --encoding "$set" "$T/dos.pic"
   grep -qF "\"text\":\"$(unicode_escapes "$set")\"" "$T/out" ||
     fail "trace --encoding $set: $(grep '"text"' "$T/out")"
+  expect 0 '' "$PICTOOL" text --encoding "$set" "$T/dos.pic"
+  [ "$(cat "$T/out")" = "$(printf "$DOS" | iconv -f "$set" -t UTF-8)" ] ||
+    fail "text --encoding $set: $(cat "$T/out")"
 done
 expect 0 '' "$PICTOOL" trace "$T/dos.pic"
 grep -qF '"text":"\u0080\u0081\u0082' "$T/out" || fail "trace keeps C1 controls as escapes"
