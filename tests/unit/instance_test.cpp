@@ -164,34 +164,25 @@ TEST(SetUser, ValuesKeptThroughLocalUp) {
 TEST(SetUser, EveryRoutineGetsBothValuesInOrder) {
   const VwUser wide =
       static_cast<VwUser>(~static_cast<uintptr_t>(0) / 3 * 2); // 0xAA...AA
-  test::MemFile file(Checked(test::PicBuilder()
-                                 .color(3)
-                                 .line(1, 2)
-                                 .text(0, "a")
-                                 .polygon({{1, 1}, {2, 2}}, true)
-                                 .take()));
-  host::Recorder rec;
-  VwProc *proc = Api().allocProc();
-  CharFile *handle = nullptr;
-  Api().localUp(file.file(), &handle, proc);
-  rec.install(proc, Api().setSoRtn, Api().setUser, wide);
-  FilterInfo info{};
-  ASSERT_EQ(Api().streamOpen(handle, 1509, nullptr, &info, proc), 0);
-  Api().streamSection(handle, proc);
-  Api().streamRead(handle, proc);
-  ASSERT_TRUE(rec.ended);
+  Instance t(Checked(test::PicBuilder()
+                         .color(3)
+                         .line(1, 2)
+                         .text(0, "a")
+                         .polygon({{1, 1}, {2, 2}}, true)
+                         .take()));
+  t.rec.install(t.proc(), Api().setSoRtn, Api().setUser, wide);
+  ASSERT_EQ(t.s.open(), 0);
+  t.s.section();
+  t.s.readOnce();
+  ASSERT_TRUE(t.rec.ended);
   std::set<int> routines;
-  for (const Call &call : rec.calls) {
+  for (const Call &call : t.rec.calls) {
     routines.insert(call.routine);
-    EXPECT_EQ(call.user1, reinterpret_cast<VwUser>(&rec)) << Describe(call);
+    EXPECT_EQ(call.user1, reinterpret_cast<VwUser>(&t.rec)) << Describe(call);
     EXPECT_EQ(call.user2, wide) << Describe(call);
   }
   EXPECT_EQ(routines, (std::set<int>{SO_BREAK, SO_SECTIONTYPE, SO_VECTORHEADER,
                                      SO_VECTOROBJECT, SO_VECTORATTR}));
-  Api().streamClose(handle, proc);
-  BlockFile *back = nullptr;
-  Api().localDown(handle, &back, proc);
-  Api().freeProc(proc);
 }
 
 // SODummy stands for every routine that the host did not register; in the

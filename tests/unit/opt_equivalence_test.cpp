@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "instance.h"
 #include "linked.h"
 #include "memfile.h"
 #include "picbuild.h"
@@ -33,24 +34,24 @@ class FilterDriver {
 public:
   FilterDriver(const std::vector<uint8_t> &file, uint32_t shortRead,
                uint32_t shortDeliver, PausePlan plan)
-      : memfile_(file), session_(test::Api(), memfile_.file(), recorder_) {
-    memfile_.readFault.nth = shortRead;
-    memfile_.readFault.deliver = shortDeliver;
-    memfile_.readFault.fail = false;
-    recorder_.pauseAfter = [plan](uint64_t n) -> int32_t {
+      : t_(file) {
+    t_.file.readFault.nth = shortRead;
+    t_.file.readFault.deliver = shortDeliver;
+    t_.file.readFault.fail = false;
+    t_.rec.pauseAfter = [plan](uint64_t n) -> int32_t {
       return plan.pauseAfter(n) ? 1 : 0;
     };
-    memfile_.clearLog();
+    t_.file.clearLog();
   }
-  void open() { ASSERT_EQ(session_.open(), VW_OK); }
-  void section() { session_.section(); }
-  bool readOnce() { return session_.readOnce(); }
-  PicSave checkpoint() { return session_.checkpoint(); }
-  void restore(const PicSave &save) { session_.restore(save); }
-  const std::vector<Call> &calls() const { return recorder_.calls; }
+  void open() { ASSERT_EQ(t_.s.open(), VW_OK); }
+  void section() { t_.s.section(); }
+  bool readOnce() { return t_.s.readOnce(); }
+  PicSave checkpoint() { return t_.s.checkpoint(); }
+  void restore(const PicSave &save) { t_.s.restore(save); }
+  const std::vector<Call> &calls() const { return t_.rec.calls; }
   std::vector<Op> ops() const {
     std::vector<Op> out;
-    for (const FileOp &op : memfile_.log) {
+    for (const FileOp &op : t_.file.log) {
       if (op.kind == FileOp::Seek) {
         out.push_back({FileOp::Seek, op.offset, 0});
       } else if (op.kind == FileOp::Read) {
@@ -61,9 +62,7 @@ public:
   }
 
 private:
-  test::MemFile memfile_;
-  host::Recorder recorder_;
-  host::Session session_;
+  test::Instance t_;
 };
 
 bool SameSave(const PicSave &a, const PicSave &b) {
@@ -74,7 +73,7 @@ bool SameSave(const PicSave &a, const PicSave &b) {
 // Reads the picture to its end and once more, taking a checkpoint at every
 // pause and now and then going back to an earlier one.
 template <typename Driver>
-std::vector<PicSave> Drive(Driver &d, uint64_t seed, bool restores) {
+std::vector<PicSave> ReadThrough(Driver &d, uint64_t seed, bool restores) {
   std::mt19937_64 rng(seed);
   std::vector<PicSave> taken;
   int restoresLeft = restores ? 40 : 0;
@@ -111,8 +110,8 @@ void ExpectSame(const Case &c, PausePlan plan, bool restores) {
                std::to_string(plan.every) + (restores ? " with restores" : ""));
   PlainDecoder plain(c.file, c.shortRead, c.shortDeliver, plan);
   FilterDriver filter(c.file, c.shortRead, c.shortDeliver, plan);
-  std::vector<PicSave> plainSaves = Drive(plain, plan.seed, restores);
-  std::vector<PicSave> filterSaves = Drive(filter, plan.seed, restores);
+  std::vector<PicSave> plainSaves = ReadThrough(plain, plan.seed, restores);
+  std::vector<PicSave> filterSaves = ReadThrough(filter, plan.seed, restores);
 
   ASSERT_EQ(plainSaves.size(), filterSaves.size());
   for (size_t i = 0; i < plainSaves.size(); i++) {

@@ -236,7 +236,7 @@ TEST(Text, CutOffByTheEndOfTheData) {
   EXPECT_EQ(LastText(p), Text(0, 300, 2, ""));
 }
 
-std::vector<std::pair<int, int>> Points(int n) {
+std::vector<std::pair<int, int>> Diagonal(int n) {
   std::vector<std::pair<int, int>> pts;
   for (int i = 0; i < n; i++) {
     pts.emplace_back(i, 1000 + i);
@@ -255,7 +255,7 @@ TEST(Polygon, PointCounts) {
                {255, 17}, {255, 3500}, {255, 3900}, {200, 4094}, {255, 4095}};
   for (const auto &c : cases) {
     SCOPED_TRACE(testing::Message() << c.count << " at " << c.at);
-    const auto pts = Points(c.count + 1);
+    const auto pts = Diagonal(c.count + 1);
     Drawn p = Draw(PadTo(c.at).polygon(pts).line(7, 8).take());
     const size_t kept = std::min<size_t>(pts.size(), 128);
     EXPECT_EQ(p.calls, Seq({Preamble(),
@@ -277,7 +277,7 @@ TEST(Polygon, CutOffByTheEndOfTheData) {
   }
   {
     SCOPED_TRACE("points to drop missing");
-    const auto pts = Points(130);
+    const auto pts = Diagonal(130);
     Drawn p = Draw(test::PicBuilder().rawPolygon(200, pts).take());
     EXPECT_EQ(p.calls, Seq({Preamble(),
                             {Value(SO_ATTR_POLYFILLMODE, 1)},
