@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The loader module as applications meet it: a loader cache made by
+# gdk-pixbuf-query-loaders over the built module (GDK_PIXBUF_MODULE_FILE),
+# the MIME package of this build compiled into a fresh XDG_DATA_HOME, since
+# gdk-pixbuf chooses a loader by the content type GIO sees; then the pictures
+# as gdk-pixbuf reads them against pictool's PNGs, pixel for pixel, and its
+# thumbnailer.
+#   pixbuf_test.sh BUILD_DIR MODULE PICTOOL PIXBUF_CHECK SAMPLES_DIR SANITIZE CC
+set -uo pipefail
+BUILD=$1 MODULE=$2 PICTOOL=$3 CHECK=$4 SAMPLES=$5 SANITIZE=$6 CC=$7
+QUERY=$(pkg-config --variable=gdk_pixbuf_query_loaders gdk-pixbuf-2.0 2>/dev/null)
+[ -x "$QUERY" ] || QUERY=$(command -v gdk-pixbuf-query-loaders) ||
+  { echo "SKIP: no gdk-pixbuf-query-loaders"; exit 77; }
+for tool in gdk-pixbuf-thumbnailer update-mime-database; do
+  command -v "$tool" >/dev/null || { echo "SKIP: no $tool"; exit 77; }
+done
+source "$(dirname "$0")/../../testkit/checks.sh"
+
+# gdk-pixbuf's own programs are not built with the sanitizers that the
+# module was built with: their runtimes go first.
+outside() { "$@"; }
+if [ -n "$SANITIZE" ]; then
+  preload=
+  for rt in libasan.so libubsan.so; do
+    p=$("$CC" -print-file-name=$rt)
+    [ -e "$p" ] && preload="$preload $p"
+  done
+  outside() { LD_PRELOAD="$preload" ASAN_OPTIONS=detect_leaks=0 "$@"; }
+fi
+
+outside "$QUERY" "$MODULE" >"$T/loaders.cache" || fail "gdk-pixbuf-query-loaders failed"
+grep -q '"image/x-lotus-pic"' "$T/loaders.cache" || fail "the cache lacks the MIME type"
+grep -qF '" zzz z z zzzz    " 100' "$T/loaders.cache" || fail "the cache lacks the signature"
+export GDK_PIXBUF_MODULE_FILE=$T/loaders.cache
+cmake --install "$BUILD" --prefix "$T/prefix" --component filetypes >/dev/null ||
+  fail "cmake --install"
+mkdir -p "$T/home/mime/packages"
+cp "$T/prefix/share/mime/packages/x-lotus-pic.xml" "$T/home/mime/packages/"
+update-mime-database "$T/home/mime" || fail "update-mime-database"
+export XDG_DATA_HOME=$T/home XDG_DATA_DIRS=/usr/share
+
+mkdir "$T/in" "$T/png"
+cp "$SAMPLES"/*.pic "$T/in/"
+# Cut inside its drawing: what was drawn before the cut is the picture.
+size=$(stat -c %s "$SAMPLES/text.pic")
+head -c $((size / 2)) "$SAMPLES/text.pic" >"$T/in/cut-text.pic"
+size=$(stat -c %s "$SAMPLES/pie.pic")
+head -c $((size - 9)) "$SAMPLES/pie.pic" >"$T/in/cut-pie.dat"
+# The signature, then noise: an early end at the first byte that is no
+# opcode.
+{ head -c 17 "$SAMPLES/bar.pic"; head -c 3000 /dev/urandom; } >"$T/in/noise-after.pic"
+
+for pic in "$T"/in/*; do
+  name=$(basename "$pic")
+  png=$T/png/$name.png
+  "$PICTOOL" convert "$pic" "$png" 2>/dev/null || { fail "pictool convert $name"; continue; }
+  "$CHECK" same "$pic" "$png" || fail "$name"
+done
+"$PICTOOL" convert --width 200 "$SAMPLES/bar.pic" "$T/png/bar-200.png" ||
+  fail "pictool convert --width"
+"$CHECK" sized "$SAMPLES/bar.pic" 200 "$T/png/bar-200.png" || fail "bar.pic at 200 wide"
+
+# The desktop's thumbnailer: gdk-pixbuf asks for the size it wants, so
+# the thumbnail is drawn at that size, not scaled down.
+outside gdk-pixbuf-thumbnailer -s 128 "$SAMPLES/pie.pic" "$T/thumb.png" ||
+  fail "gdk-pixbuf-thumbnailer"
+"$PICTOOL" convert --width 128 "$SAMPLES/pie.pic" "$T/png/pie-128.png"
+[ -s "$T/thumb.png" ] && "$CHECK" sized "$SAMPLES/pie.pic" 128 "$T/thumb.png" ||
+  fail "the thumbnail"
+
+mkdir "$T/other"
+printf 'a plain text file\n' >"$T/other/notes.pic"
+printf '#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 1 +X 1\n\001\001\001\200' >"$T/other/radiance.pic"
+cp "$T/png/bar.pic.png" "$T/other/chart.pic"
+head -c 16 "$SAMPLES/line.pic" >"$T/other/short-signature.pic"
+head -c 4096 /dev/urandom >"$T/other/noise.pic"
+: >"$T/other/empty.pic"
+for f in "$T"/other/*; do
+  "$CHECK" refused "$f" || fail "$(basename "$f") is taken for a PIC file"
+  [ "$(basename "$f")" = empty.pic ] && continue
+  "$CHECK" error "$f" || fail "$(basename "$f") through the PIC loader"
+done
+
+finish "gdk-pixbuf loader"
