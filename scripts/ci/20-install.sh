@@ -40,6 +40,10 @@ head -c 5 "$work/bar.svg" | grep -q '<?xml' || fail "installed pictool: no SVG"
 "$prefix/bin/pic2svg" "$ROOT/samples/bar.pic" "$work/bar2.svg"
 cmp -s "$work/bar.svg" "$work/bar2.svg" || fail "installed pic2svg differs from pictool"
 
+if pkg-config --exists gdk-pixbuf-2.0; then
+  grep -qx "$prefix/$libdir/gdk-pixbuf-2.0/.*/loaders/libpixbufloader-pic.so" "$work/manifest" ||
+    fail "manifest lacks the gdk-pixbuf loader"
+fi
 for name in pictool pic2svg pic2png pic2pdf pic2raw pic2text; do
   grep -qx "$prefix/bin/$name" "$work/manifest" || fail "manifest lacks bin/$name"
 done

@@ -68,6 +68,22 @@ outside gdk-pixbuf-thumbnailer -s 128 "$SAMPLES/pie.pic" "$T/thumb.png" ||
 [ -s "$T/thumb.png" ] && "$CHECK" sized "$SAMPLES/pie.pic" 128 "$T/thumb.png" ||
   fail "the thumbnail"
 
+# Installed into a prefix, the module finds the filter installed with it.
+for c in Unspecified pixbuf; do
+  cmake --install "$BUILD" --prefix "$T/inst" --component $c >/dev/null ||
+    fail "cmake --install --component $c"
+done
+installed=$(grep '/libpixbufloader-pic\.so$' "$BUILD/install_manifest_pixbuf.txt")
+case $installed in
+  "$T"/inst/lib*/gdk-pixbuf-2.0/*/loaders/libpixbufloader-pic.so) ;;
+  *) fail "installed module: '$installed'" ;;
+esac
+outside "$QUERY" "$installed" >"$T/installed.cache" || fail "query-loaders, installed"
+GDK_PIXBUF_MODULE_FILE=$T/installed.cache outside gdk-pixbuf-thumbnailer -s 128 \
+  "$SAMPLES/pie.pic" "$T/thumb-installed.png" || fail "thumbnailer, installed"
+"$CHECK" sized "$SAMPLES/pie.pic" 128 "$T/thumb-installed.png" ||
+  fail "the installed module's thumbnail"
+
 mkdir "$T/other"
 printf 'a plain text file\n' >"$T/other/notes.pic"
 printf '#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 1 +X 1\n\001\001\001\200' >"$T/other/radiance.pic"
