@@ -25,7 +25,13 @@ build() {
   # which a Node of another origin does not search.
   export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
   mkdir -p "$WEB_BUILD"
+  # WebAssembly's 128-bit SIMD, with Emscripten's SSE2 on top of it, so that
+  # the filter's string scan takes its SSE2 path in the page too (texts read
+  # more than twice as fast as with its portable loop). Every browser of the
+  # last years has it: Chromium 91, Firefox 89, Safari 16.4.
+  local simd='-msimd128 -msse2'
   emcmake cmake -S "$ROOT" -B "$WEB_BUILD" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_C_FLAGS="$simd" -DCMAKE_CXX_FLAGS="$simd" \
     -DRORAR_BUILD_TESTS=OFF -DRORAR_BUILD_TOOLS=OFF -Wno-dev \
     >"$WEB_BUILD.log" 2>&1 || { cat "$WEB_BUILD.log" >&2; return 1; }
   cmake --build "$WEB_BUILD" -j "$JOBS" --target pic_web partial_host write_pictures -- \
