@@ -109,8 +109,9 @@ if command -v fc-match >/dev/null; then
   for config in "${FONTCONFIG_FILE:-}" "$T/no-liberation.conf"; do
     chosen=$(with_fonts "$config" fc-match -f '%{family[0]}' "$fc_list")
     with_fonts "$config" "$PICTOOL" convert "$T/bar.pic" "$T/font.pdf" || fail "font.pdf"
+    # A PDF names a font by its PostScript name, after a subset tag.
     embedded=$(grep -ao '/FontName */[A-Z]\{6\}+[^/ ]*' "$T/font.pdf" | sed 's/.*+//' | sort -u)
-    [ "$embedded" = "${chosen// /}" ] ||
+    [ "$embedded" = "$(with_fonts "$config" fc-match -f '%{postscriptname}' "$fc_list")" ] ||
       fail "the PDF embeds '$embedded', not '$chosen' of $lists (fontconfig ${config:-of the machine})"
     if [ "$(with_fonts "$config" fc-match -f '%{family[0]}' "$first")" = "$first" ]; then
       [ "$chosen" = "$first" ] || fail "the PDF's font is $chosen, not $first, which is installed"
