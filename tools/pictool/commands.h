@@ -17,5 +17,7 @@ int Info(const Options &o);
 int Validate(const Options &o);
 // The texts of one file in drawing order, one per line.
 int Text(const Options &o);
+// A PNG thumbnail of one file, drawn within a budget.
+int Thumbnail(const Options &o);
 
 } // namespace pictool

@@ -23,16 +23,15 @@ std::unique_ptr<LoadedFilter> Load(const Options &o) {
   return filter;
 }
 
-int ReadInput(const LoadedFilter &filter, const Options &o,
-              const std::string &path, CallObserver observe, Input *in,
-              std::string *error) {
-  in->file = OpenInput(path, kHeldInputCap, error);
-  if (!in->file) {
+int OpenChecked(const Options &o, const std::string &path,
+                std::unique_ptr<InputFile> *file, std::string *error) {
+  *file = OpenInput(path, kHeldInputCap, error);
+  if (!*file) {
     *error = "cannot read: " + *error;
     return kUnreadable;
   }
   uint8_t head[sizeof kPicHeader] = {};
-  int64_t got = in->file->readAt(0, head, sizeof head);
+  int64_t got = (*file)->readAt(0, head, sizeof head);
   if (got < 0) {
     *error = std::string("cannot read: ") + std::strerror(errno);
     return kUnreadable;
@@ -41,6 +40,15 @@ int ReadInput(const LoadedFilter &filter, const Options &o,
                    std::memcmp(head, kPicHeader, sizeof head) != 0)) {
     *error = "not a Lotus PIC file (use --force to read it anyway)";
     return kFailed;
+  }
+  return kOk;
+}
+
+int ReadInput(const LoadedFilter &filter, const Options &o,
+              const std::string &path, CallObserver observe, Input *in,
+              std::string *error) {
+  if (int status = OpenChecked(o, path, &in->file, error); status != kOk) {
+    return status;
   }
   ReadOptions ro;
   ro.pauseEvery = o.pauseEvery;

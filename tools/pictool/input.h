@@ -35,6 +35,12 @@ std::unique_ptr<rorar::host::LoadedFilter> Load(const Options &o);
 // a pipe, a FIFO) that is read into memory.
 constexpr size_t kHeldInputCap = size_t{256} << 20;
 
+// Opens ("-": the standard input) and checks the header of one file,
+// unless --force. kOk, or the exit status with the reason in `error`.
+int OpenChecked(const Options &o, const std::string &path,
+                std::unique_ptr<rorar::host::InputFile> *file,
+                std::string *error);
+
 // Opens ("-": the standard input), checks the header of and reads one
 // file; with `observe`, the calls go to it as they are made and are not
 // kept. kOk, or the exit status with the reason in `error`.

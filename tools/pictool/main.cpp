@@ -1,7 +1,7 @@
 // pictool - converts Lotus PIC files to SVG, PNG and PDF, prints the calls
-// that the filter makes, and describes a file. The filter library is loaded
-// with dlopen and reached only through the table that VwGetRtns fills, the
-// way a viewer reaches it.
+// that the filter makes, describes a file and draws thumbnails. The filter
+// library is loaded with dlopen and reached only through the table that
+// VwGetRtns fills, the way a viewer reaches it.
 //
 // Installed under other names it acts as one command: pic2svg, pic2png and
 // pic2pdf as `pictool convert --format ...`, pic2raw as `pictool trace`.
@@ -57,6 +57,9 @@ int main(int argc, char **argv) {
     }
     if (o.command == "text") {
       return Text(o);
+    }
+    if (o.command == "thumbnail") {
+      return Thumbnail(o);
     }
     return o.command == "trace" ? Trace(o) : Info(o);
   } catch (const std::bad_alloc &) {

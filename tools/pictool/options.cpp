@@ -71,9 +71,21 @@ const char kValidateStatus[] =
     "Exit status: 0 every file is a complete PIC picture, 1 a picture ended\n"
     "early or a file is not a PIC file, 2 a file could not be read, 4 bad\n"
     "usage; 128 + N when signal N ended it.\n";
-const char kReadOptions[] =
+const char kThumbnailOptions[] =
+    "  -s, --size N          the side of the square the picture is fitted\n"
+    "                        into, in pixels (default 256)\n"
+    "  --max-objects N       draw at most N drawing objects (default 20000,\n"
+    "                        0 no bound)\n"
+    "  --max-time MS         read for at most MS milliseconds (default 1000,\n"
+    "                        0 no bound)\n";
+const char kThumbnailNote[] =
+    "A picture larger than the budget is drawn as far as the budget goes and\n"
+    "the thumbnail is written all the same, with a warning. OUT appears whole\n"
+    "or not at all.\n";
+const char kPauseOption[] =
     "  --pause-every N       pause the reading every N drawing objects and\n"
-    "                        take a checkpoint (default 256, 0 never)\n"
+    "                        take a checkpoint (default 256, 0 never)\n";
+const char kReadOptions[] =
     "  --encoding NAME       the character set of the texts (default\n"
     "                        ISO-8859-1; CP437 or CP850 for charts from DOS,\n"
     "                        any other name that iconv knows)\n"
@@ -174,6 +186,14 @@ void Check(Options *o, const Alias *alias) {
       throw UsageError{(alias ? std::string(alias->name) : o->command) +
                        " wants one input file"};
     }
+  } else if (o->command == "thumbnail") {
+    if (o->args.size() != 2) {
+      throw UsageError{"thumbnail wants IN.pic and OUT.png"};
+    }
+    std::optional<Format> named = FormatOfPath(o->args[1]);
+    if (o->args[1] == "-" || (named && *named != Format::Png)) {
+      throw UsageError{"thumbnail writes a PNG file, not '" + o->args[1] + "'"};
+    }
   } else if (o->command == "info" || o->command == "validate") {
     if (o->args.empty()) {
       throw UsageError{o->command + " wants at least one input file"};
@@ -232,22 +252,24 @@ std::string HelpFor(const Options &o) {
              "standard\noutput (SVG by default; PNG and PDF not to a "
              "terminal).\n";
     }
-    return usage + what + "\nOptions:\n" + kConvertOptions + kReadOptions +
-           "\n" + kInputNote + kStatusNote;
+    return usage + what + "\nOptions:\n" + kConvertOptions + kPauseOption +
+           kReadOptions + "\n" + kInputNote + kStatusNote;
   }
   if (command == "trace") {
     return "Usage: " + p + (alias ? "" : " trace") +
            " [--raw] [OPTIONS] IN.pic\n\n"
            "Prints the filter's calls on the output routines as JSON lines, "
            "one\nobject per call.\n\nOptions:\n" +
-           kTraceOptions + kReadOptions + "\n" + kInputNote + kStatusNote;
+           kTraceOptions + kPauseOption + kReadOptions + "\n" + kInputNote +
+           kStatusNote;
   }
   if (command == "info") {
     return std::string("Usage: pictool info [--json] [OPTIONS] FILES...\n\n"
                        "Tells what the filter and a reading of each file say "
                        "of it; with --json\nas one JSON object per file "
                        "(docs/archives.md gives the fields).\n\nOptions:\n") +
-           kInfoOptions + kReadOptions + "\n" + kInputNote + kStatusNote;
+           kInfoOptions + kPauseOption + kReadOptions + "\n" + kInputNote +
+           kStatusNote;
   }
   if (command == "validate") {
     return std::string("Usage: pictool validate [--json] [-j N] [OPTIONS] "
@@ -255,15 +277,24 @@ std::string HelpFor(const Options &o) {
                        "Checks that each file is a complete Lotus PIC picture: "
                        "one line per file\nsaying so, or how and at what "
                        "offset it ends early.\n\nOptions:\n") +
-           kInfoOptions + kValidateOptions + kReadOptions + "\n" + kInputNote +
-           kValidateStatus;
+           kInfoOptions + kValidateOptions + kPauseOption + kReadOptions +
+           "\n" + kInputNote + kValidateStatus;
   }
   if (command == "text") {
     return "Usage: " + p + (alias ? "" : " text") +
            " [OPTIONS] IN.pic\n\n"
            "Prints the chart's texts in drawing order, one per line, in "
            "UTF-8.\n\nOptions:\n" +
-           kReadOptions + "\n" + kInputNote + kStatusNote;
+           kPauseOption + kReadOptions + "\n" + kInputNote + kStatusNote;
+  }
+  if (command == "thumbnail") {
+    return std::string("Usage: pictool thumbnail [-s N] [OPTIONS] IN.pic "
+                       "OUT.png\n\n"
+                       "Draws a thumbnail of a chart: the picture fitted "
+                       "into N by N pixels,\nits aspect kept, on white, as "
+                       "a file manager's thumbnailer asks.\n\nOptions:\n") +
+           kThumbnailOptions + kReadOptions + "\n" + kThumbnailNote +
+           kStatusNote;
   }
   return std::string("Usage: pictool convert [OPTIONS] IN.pic "
                      "OUT.svg|OUT.png|OUT.pdf|-\n"
@@ -273,17 +304,21 @@ std::string HelpFor(const Options &o) {
                      "       pictool validate [--json] [-j N] [OPTIONS] "
                      "FILES...\n"
                      "       pictool text [OPTIONS] IN.pic\n"
+                     "       pictool thumbnail [-s N] [OPTIONS] IN.pic "
+                     "OUT.png\n"
                      "       pictool COMMAND --help\n"
                      "\n"
                      "Converts Lotus PIC charts to SVG, PNG or PDF, prints the "
                      "filter's "
                      "calls\nas JSON lines (one object per call), describes "
-                     "files, checks that\nthey are complete, or prints "
-                     "their texts.\n"
+                     "files, checks that\nthey are complete, prints "
+                     "their texts, or draws thumbnails.\n"
                      "\nOptions of convert:\n") +
          kConvertOptions + "\nOptions of trace:\n" + kTraceOptions +
          "\nOptions of info and validate:\n" + kInfoOptions +
          "\nOptions of validate:\n" + kValidateOptions +
+         "\nOptions of thumbnail:\n" + kThumbnailOptions +
+         "\nOptions of every command but thumbnail:\n" + kPauseOption +
          "\nOptions of every command:\n" + kReadOptions + "\n" + kInputNote +
          kStatusNote +
          "validate: 0 every file complete, 1 one ended early or is not a PIC "
@@ -341,9 +376,10 @@ Options Parse(const std::string &program,
       value = a.substr(a.find('=') + 1);
       a = a.substr(0, a.find('='));
       hasValue = true;
-    } else if (a.rfind("-j", 0) == 0 && a.size() > 2) {
+    } else if ((a.rfind("-j", 0) == 0 || a.rfind("-s", 0) == 0) &&
+               a.size() > 2) {
       value = a.substr(2);
-      a = "-j";
+      a = a.substr(0, 2);
       hasValue = true;
     }
     auto takeValue = [&]() {
@@ -399,6 +435,12 @@ Options Parse(const std::string &program,
     } else if (a == "--out-dir") {
       o.outDir = takeValue();
       o.outDirGiven = true;
+    } else if (a == "-s" || a == "--size") {
+      o.size = static_cast<int>(Number(a, takeValue(), 1, 4096));
+    } else if (a == "--max-objects") {
+      o.maxObjects = Number(a, takeValue(), 0, UINT32_MAX);
+    } else if (a == "--max-time") {
+      o.maxTime = Number(a, takeValue(), 0, 3600000);
     } else if (a == "-j" || a == "--jobs") {
       o.jobs = static_cast<unsigned>(Number(a, takeValue(), 1, 1024));
     } else {
@@ -422,6 +464,13 @@ Options Parse(const std::string &program,
   only("--jobs", "convert", "validate");
   only("--json", "info", "validate");
   only("--raw", "trace");
+  for (const char *c : {"-s", "--size", "--max-objects", "--max-time"}) {
+    only(c, "thumbnail");
+  }
+  if (seen.count("--pause-every") != 0 && o.command == "thumbnail") {
+    throw UsageError{"--pause-every does not belong to 'thumbnail', which "
+                     "pauses after every object"};
+  }
   Check(&o, alias);
   if (o.command == "convert") {
     o.pdfCreated = DateOfEpoch(std::getenv("SOURCE_DATE_EPOCH"));

@@ -24,7 +24,8 @@ enum class Format { Svg, Png, Pdf };
 
 struct Options {
   std::string program; // the name it was started under: pictool, pic2svg...
-  // convert, trace, info, validate, text, or empty with help or version
+  // convert, trace, info, validate, text, thumbnail, or empty with help or
+  // version
   std::string command;
   bool help = false; // show the help of `command` (of the program if none)
   bool version = false;
@@ -48,6 +49,12 @@ struct Options {
   const rorar::host::TextDecoder &decoder() const {
     return text ? *text : rorar::host::TextDecoder::Latin1();
   }
+  // thumbnail: the side of the square that the picture is fitted into, and
+  // the budget: at most this many drawing objects, this many milliseconds
+  // of reading (0 for no bound).
+  int size = 256;
+  uint64_t maxObjects = 20000;
+  uint64_t maxTime = 1000;
   // The creation date of PDF outputs, ISO 8601 in UTC; none when empty.
   std::string pdfCreated;
 };
