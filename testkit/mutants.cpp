@@ -42,7 +42,7 @@ constexpr size_t kHeader = 17;
 // repeated or moved, a large count written where a small one stands.
 void Damage(Bytes *b, Random *r) {
   size_t body = b->size() > kHeader ? b->size() - kHeader : 0;
-  size_t at = kHeader + r->below(body + 1);
+  size_t at = std::min(kHeader, b->size()) + r->below(body + 1);
   switch (r->below(7)) {
   case 0: // a few bytes changed at random
     for (size_t n = 1 + r->below(8); n > 0 && body > 0; n--) {

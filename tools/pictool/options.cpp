@@ -74,8 +74,9 @@ const char kValidateStatus[] =
 const char kThumbnailOptions[] =
     "  -s, --size N          the side of the square the picture is fitted\n"
     "                        into, in pixels (default 256)\n"
-    "  --max-objects N       draw at most N drawing objects (default 20000,\n"
-    "                        0 no bound)\n"
+    "  --max-objects N       draw at most N drawing objects, a polygon\n"
+    "                        counting one more for each corner (default\n"
+    "                        10000, 0 no bound)\n"
     "  --max-time MS         read for at most MS milliseconds (default 1000,\n"
     "                        0 no bound)\n";
 const char kThumbnailNote[] =

@@ -50,10 +50,11 @@ struct Options {
     return text ? *text : rorar::host::TextDecoder::Latin1();
   }
   // thumbnail: the side of the square that the picture is fitted into, and
-  // the budget: at most this many drawing objects, this many milliseconds
-  // of reading (0 for no bound).
+  // the budget: at most this many drawing objects (a polygon counting one
+  // more for each corner), this many milliseconds of reading (0 for no
+  // bound).
   int size = 256;
-  uint64_t maxObjects = 20000;
+  uint64_t maxObjects = 10000;
   uint64_t maxTime = 1000;
   // The creation date of PDF outputs, ISO 8601 in UTC; none when empty.
   std::string pdfCreated;

@@ -39,12 +39,21 @@ Outcome ReadWithin(const LoadedFilter &filter, const Options &o,
   PictureMaker maker(o.decoder());
   Recorder recorder;
   recorder.recording = false;
-  recorder.observe = [&maker](int routine, int32_t code, const uint8_t *bytes,
-                              size_t size) {
+  // What the objects cost to draw: one each, and a polygon one more for
+  // each of its corners, since filling it takes the longer the more it has.
+  uint64_t corners = 0;
+  recorder.observe = [&maker, &corners](int routine, int32_t code,
+                                        const uint8_t *bytes, size_t size) {
+    if (routine == SO_VECTOROBJECT && code == SO_OBJ_POINTS) {
+      corners += size / sizeof(PointItem);
+    }
     maker.add(routine, code, bytes, size);
   };
-  recorder.pauseAfter = [most](uint64_t objects) {
-    return (most != 0 && objects >= most) || objects % kClockEvery == 0 ? 1 : 0;
+  auto spent = [most, &corners, &recorder] {
+    return most != 0 && recorder.objects + corners >= most;
+  };
+  recorder.pauseAfter = [&spent](uint64_t objects) {
+    return spent() || objects % kClockEvery == 0 ? 1 : 0;
   };
   int64_t end = 0;
   {
@@ -67,8 +76,7 @@ Outcome ReadWithin(const LoadedFilter &filter, const Options &o,
       if (recorder.failed) {
         return {kFailed, "not enough memory to read it", {}};
       }
-      if (!ended && ((most != 0 && recorder.objects >= most) ||
-                     (o.maxTime != 0 && Clock::now() >= deadline))) {
+      if (!ended && (spent() || (o.maxTime != 0 && Clock::now() >= deadline))) {
         drawn->cut = true;
         break;
       }
