@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# pictool thumbnail as a thumbnailer is run: the size it fits the picture
+# into, the budget that cuts a large picture short, and a thumbnail written
+# whole or not at all, whatever the input.
+#   thumbnail_test.sh PICTOOL PNGDIFF PIC_MUTANTS SAMPLES_DIR
+set -uo pipefail
+PICTOOL=$1
+PNGDIFF=$2
+MUTANTS=$3
+SAMPLES=$4
+source "$(dirname "$0")/../../testkit/checks.sh"
+source "$(dirname "$0")/../../testkit/edge_files.sh"
+
+size_of() { "$PNGDIFF" "$1" "$1" 2>/dev/null | cut -d: -f1; }
+
+# The frame is 3200 by 2311 units: SIZE wide, in proportion high.
+while read -r want args; do
+  rm -f "$T/t.png"
+  expect 0 '' "$PICTOOL" thumbnail $args "$SAMPLES/bar.pic" "$T/t.png"
+  [ "$(size_of "$T/t.png")" = "$want" ] || fail "thumbnail $args is $(size_of "$T/t.png"), not $want"
+done <<CASES
+256x185
+64x46 -s 64
+64x46 -s64
+1000x722 --size=1000
+1x1 -s 1
+CASES
+# The thumbnail is the render at that size.
+"$PICTOOL" convert --width 128 "$SAMPLES/pie.pic" "$T/ref.png"
+"$PICTOOL" thumbnail -s 128 "$SAMPLES/pie.pic" "$T/t.png"
+"$PNGDIFF" "$T/t.png" "$T/ref.png" 0 0 >/dev/null || fail "the thumbnail is not the render at its size"
+
+# The budget: a few objects draw part of the chart, with a warning, and the
+# thumbnail is still written; a large picture is cut by the clock alone.
+expect 0 'warning: drawn as far as the budget goes \(3 objects\)' \
+  "$PICTOOL" thumbnail --max-objects 3 "$SAMPLES/bar.pic" "$T/part.png"
+"$PICTOOL" thumbnail "$SAMPLES/bar.pic" "$T/whole.png"
+"$PNGDIFF" "$T/part.png" "$T/whole.png" 0 0 >/dev/null &&
+  fail "three objects drew the whole chart"
+mkdir "$T/large"
+"$MUTANTS" "$T/large" 0 >/dev/null || fail "pic_mutants"
+expect 0 'warning: drawn as far as the budget goes' \
+  "$PICTOOL" thumbnail --max-objects 0 --max-time 1 "$T/large/large-lines.pic" "$T/t.png"
+expect 0 'warning: drawn as far as the budget goes \(10000 objects\)' \
+  "$PICTOOL" thumbnail --max-time 0 "$T/large/large-lines.pic" "$T/t.png"
+# A polygon's corners count: a picture of large polygons stops early.
+expect 0 'warning: drawn as far as the budget goes \([0-9]{1,3} objects\)' \
+  "$PICTOOL" thumbnail --max-time 0 "$T/large/large-polygons.pic" "$T/t.png"
+
+# A picture that ends early gives what was drawn; a file that is not a
+# chart, or cannot be read, gives nothing and leaves an old OUT as it was.
+make_edge_files "$T"
+expect 0 'warning: the picture ends early' \
+  "$PICTOOL" thumbnail "$T/cut-polygon.pic" "$T/cut.png"
+[ -n "$(size_of "$T/cut.png")" ] || fail "no thumbnail of a picture that ends early"
+echo old >"$T/old.png"
+expect 1 'not a Lotus PIC file' "$PICTOOL" thumbnail "$T/short-header.pic" "$T/old.png"
+expect 2 'cannot read' "$PICTOOL" thumbnail "$T/missing.pic" "$T/old.png"
+expect 3 'is the input itself' "$PICTOOL" thumbnail "$T/complete.pic" "$T/complete.pic"
+expect 3 'cannot write' "$PICTOOL" thumbnail "$T/complete.pic" "$T/no/such/dir.png"
+[ "$(cat "$T/old.png")" = old ] || fail "a failed thumbnail changed the old OUT"
+[ -z "$(find "$T" -maxdepth 1 -name '.*' -newer "$T/old.png")" ] || fail "a temporary file was left"
+
+# The command line.
+while IFS='|' read -r pattern args; do
+  expect 4 "$pattern" "$PICTOOL" $args
+done <<CASES
+wants IN.pic and OUT.png|thumbnail $T/complete.pic
+writes a PNG file|thumbnail $T/complete.pic $T/t.svg
+writes a PNG file|thumbnail $T/complete.pic -
+from 1 to 4096|thumbnail -s 0 $T/complete.pic $T/t.png
+belongs to 'thumbnail'|convert -s 64 $T/complete.pic $T/t.png
+belongs to 'thumbnail'|info --max-objects 5 $T/complete.pic
+does not belong to 'thumbnail'|thumbnail --pause-every 1 $T/complete.pic $T/t.png
+CASES
+"$PICTOOL" thumbnail --help | grep -q -- '--max-time MS' || fail "thumbnail --help"
+
+finish "pictool thumbnail"
