@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <new>
 
+#if RORAR_HAVE_CAIRO
 #include "cairo_render.h"
+#endif
 #include "commands.h"
 #include "input.h"
 #include "output.h"
@@ -128,7 +131,10 @@ Outcome Made(const LoadedFilter &filter, const Options &o,
   }
   int w = 0, h = 0;
   FittedSize(drawn.picture.frame, o.size, &w, &h);
-  std::string bytes = PngOf(drawn.picture, w, h, &error);
+  std::string bytes;
+#if RORAR_HAVE_CAIRO
+  bytes = PngOf(drawn.picture, w, h, &error);
+#endif
   if (bytes.empty()) {
     return {kFailed, "cannot render: " + error, out.warning};
   }
@@ -141,6 +147,14 @@ Outcome Made(const LoadedFilter &filter, const Options &o,
 } // namespace
 
 int Thumbnail(const Options &o) {
+  if (!RORAR_HAVE_CAIRO) {
+    std::fprintf(stderr,
+                 "%s: this pictool was built without cairo and draws no "
+                 "thumbnails; build it with cairo (Debian package "
+                 "libcairo2-dev)\n",
+                 gProgram);
+    return kUsage;
+  }
   std::unique_ptr<LoadedFilter> filter = Load(o);
   if (!filter) {
     return kFailed;
