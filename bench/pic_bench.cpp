@@ -1,6 +1,7 @@
 // pic_bench.cpp - how fast the filter decodes, against the least that the
 // host interface makes any decoder do; checkpoint costs; memory per open
-// file and allocations while reading; pictool's parallel conversion.
+// file and allocations while reading; pictool's parallel conversion;
+// pictool thumbnail against convert to PNG.
 //
 // Run with no arguments for the full set (pictures of 32 MiB), or see
 // BENCHMARKS.md. RORAR_BENCH_PICTURE_KIB and RORAR_BENCH_PICTOOL_FILES make
@@ -460,7 +461,8 @@ struct PictoolFiles {
   }
 };
 
-int RunPictool(const std::vector<std::string> &args) {
+// With `quiet` its warnings too.
+int RunPictool(const std::vector<std::string> &args, bool quiet = false) {
   std::vector<char *> argv;
   for (const std::string &a : args) {
     argv.push_back(const_cast<char *>(a.c_str()));
@@ -471,6 +473,10 @@ int RunPictool(const std::vector<std::string> &args) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null",
                                    O_WRONLY, 0);
+  if (quiet) {
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null",
+                                     O_WRONLY, 0);
+  }
   pid_t pid = 0;
   int spawned =
       posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
@@ -502,6 +508,56 @@ void BM_Pictool(benchmark::State &state) {
   }
   state.SetItemsProcessed(
       static_cast<int64_t>(state.iterations() * input.files.size()));
+}
+
+// ---------------------------------------------------------------------------
+// pictool thumbnail against pictool convert to PNG, one file a run, as a file
+// manager starts it: a sample chart, and a large picture that the
+// thumbnail's budget cuts short while the conversion draws all of it.
+
+// A chart of the benchmarks' picture size, at most 8 MiB (the conversion
+// draws all of it), in a folder of its own.
+struct LargePicture {
+  std::filesystem::path dir, path;
+  LargePicture() {
+    char name[] = "/tmp/rorar-bench-XXXXXX";
+    dir = mkdtemp(name);
+    path = dir / "large.pic";
+    std::vector<uint8_t> bytes =
+        RandomPicture(Mix::Chart, std::min(PictureBytes(), size_t{8} << 20), 7);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char *>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+  }
+  ~LargePicture() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+  }
+};
+
+std::string ThumbnailInput(const std::string &name) {
+  if (name == "large") {
+    static LargePicture large;
+    return large.path.string();
+  }
+  return std::string(RORAR_SAMPLES) + "/" + name + ".pic";
+}
+
+void BM_OnePicture(benchmark::State &state, bool thumbnail,
+                   const std::string &name) {
+  std::string in = ThumbnailInput(name);
+  std::string out = (std::filesystem::temp_directory_path() /
+                     ("rorar-bench-" + std::to_string(getpid()) + ".png"))
+                        .string();
+  std::vector<std::string> args = {
+      RORAR_PICTOOL, thumbnail ? "thumbnail" : "convert", in, out};
+  for (auto _ : state) {
+    if (RunPictool(args, true) != 0) {
+      state.SkipWithError("pictool failed");
+      break;
+    }
+  }
+  std::filesystem::remove(out);
 }
 
 // ---------------------------------------------------------------------------
@@ -613,6 +669,15 @@ public:
                   Counter("OpenFile:instance"), Counter("OpenFile:handle"),
                   Counter("OpenFile:buffer"));
     }
+    for (const char *name : {"bar", "text", "large"}) {
+      double thumb = BestOf(std::string("Thumbnail/") + name),
+             png = BestOf(std::string("ConvertPng/") + name);
+      if (thumb > 0 && png > 0) {
+        std::printf("pictool thumbnail of %-5s %8.1f ms, convert to PNG %8.1f "
+                    "ms: %.2fx its time\n",
+                    name, thumb * 1e3, png * 1e3, thumb / png);
+      }
+    }
     std::map<int, double> pictool = ByArgument("Pictool/jobs:"),
                           machine = ByArgument("Machine/threads:");
     for (const auto &[jobs, seconds] : pictool) {
@@ -645,6 +710,17 @@ private:
       }
     }
     return found;
+  }
+  // The best time of the benchmark registered as `name`, whatever the
+  // iterations and repetitions that its run's name goes on with.
+  double BestOf(const std::string &name) const {
+    double best = 0;
+    for (const auto &[run, seconds] : best_) {
+      if (run == name || run.rfind(name + "/", 0) == 0) {
+        best = best > 0 ? std::min(best, seconds) : seconds;
+      }
+    }
+    return best;
   }
   double Best(const std::string &name) const {
     auto it = best_.find(name);
@@ -695,6 +771,18 @@ void Register() {
   }
   pictool->Arg(cores);
   machine->Arg(cores);
+  for (const char *name : {"bar", "text", "large"}) {
+    for (bool thumbnail : {true, false}) {
+      benchmark::RegisterBenchmark(
+          (std::string(thumbnail ? "Thumbnail/" : "ConvertPng/") + name)
+              .c_str(),
+          BM_OnePicture, thumbnail, name)
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime()
+          ->Iterations(name == std::string("large") ? 1 : 20)
+          ->Repetitions(3);
+    }
+  }
 #endif
 }
 
