@@ -7,6 +7,8 @@
 
 #include "../vs_pic/vs_proc.h"
 
+/* The opcodes. What else a new one touches is listed at the head of
+ * pic_read.cpp. */
 enum {
   PIC_OP_MOVE = 0xA0,
   PIC_OP_LINE = 0xA2,

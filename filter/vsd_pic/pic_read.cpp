@@ -2,6 +2,29 @@
  * pic_read.cpp - the opcode loop: the attribute preamble of every read call,
  * moves, lines, text sizes, colours, the end of the picture and the pause
  * after every drawing object.
+ *
+ * Every opcode has two readers. PicStep, the careful path, reads any one
+ * opcode through the byte reader, across a block's end and at the end of the
+ * data. PicFast takes runs of opcodes straight from the buffered block, and
+ * leaves to PicStep every opcode that it does not take. VwStreamRead runs
+ * the two in turn.
+ *
+ * Adding an opcode touches these, in this order:
+ *   1. pic_draw.h: its code in the opcode list; for an opcode of more than a
+ *      few lines, the reader's declaration, with its body in a file of its
+ *      own (as pic_text.cpp, pic_polygon.cpp) listed in filter/CMakeLists.txt.
+ *   2. PicStep: a case that reads it with the byte reader (PicNextByte,
+ *      GetInt, PicGetPair, PicSkip) and, for a drawing object, ends with the
+ *      break check. That alone reads it correctly everywhere.
+ *   3. PicFast, only for an opcode common enough to pay for its test: a
+ *      branch, placed by how common it is, that keeps to the contract above
+ *      PicFast. Every other opcode falls through to its last `break`.
+ *   4. The tests: the PIC builder (PicBuilder) so that tests can write it;
+ *      its calls and records in tests/unit; the plain decoder of the tests
+ *      (PlainDecoder), the byte-at-a-time reference that the equivalence
+ *      test and the fuzz driver hold PicFast and PicStep to; and the opcode
+ *      lists of the random pictures in the equivalence test and the fuzz
+ *      driver, so that both readers of it are compared with the reference.
  */
 #include <stddef.h>
 #include <string.h>
@@ -89,6 +112,102 @@ static int32_t PicStep(CharFile *handle, VwProc *proc) {
   }
 }
 
+/*
+ * PicFast: the opcodes whose bytes are all in the buffered block, the bulk
+ * of every drawing, taken straight from the block.
+ *
+ * On entry:
+ *   - data->cursor is at an opcode, and data->remaining counts the buffered
+ *     bytes from it on (0 or less when there are none: at a block's end, or
+ *     past the end of the data);
+ *   - the read call's preamble has been sent.
+ *
+ * Meanwhile:
+ *   - it takes one opcode after another while at least PIC_OP_MAX_BYTES
+ *     bytes are buffered: moves, lines, text sizes, one-byte skips, colours,
+ *     and texts whose string ends within the block and fits the record;
+ *   - it reads no byte at or past cursor + remaining, never refills the
+ *     buffer and never touches the file: the block's end, the end of the
+ *     data and the file's faults are all PicStep's;
+ *   - each opcode gives exactly the calls, records and position that PicStep
+ *     would give for it;
+ *   - the cursor and the count stay in registers (PicSpan) and are stored
+ *     before every host call and at the return, so that a host that
+ *     checkpoints at a break sees the true position.
+ *
+ * On return, the cursor and the count are up to date, and:
+ *   - 1: the break check after a drawing object asked to pause; the cursor
+ *     is at the opcode after that object, and the read call returns;
+ *   - 0: the cursor is at an opcode that it does not take: fewer than
+ *     PIC_OP_MAX_BYTES bytes are buffered, or it is a polygon, a text whose
+ *     string passes the block's end or the record's, or a byte that ends
+ *     the picture. PicStep must read that one opcode before PicFast is
+ *     called again, which would otherwise return 0 at once.
+ */
+static int32_t PicFast(VwProc *proc) {
+  PicData *data = &proc->pic;
+  PicSpan span = PicLoad(data);
+  /* The opcodes are tested one by one in the order of how common they are:
+   * a test each predicts better than one jump table, and lines and moves,
+   * the commonest pair, share the first. */
+  for (;;) {
+    if (span.left < PIC_OP_MAX_BYTES) {
+      break;
+    }
+    const uint8_t *c = span.at;
+    int32_t op = c[0];
+    if ((op | 2) == PIC_OP_LINE) { /* a line or a move */
+      uint16_t a = PicBig16(c + 1), b = PicBig16(c + 3);
+      PicAdvance(&span, 5);
+      if (op == PIC_OP_MOVE) {
+        data->save.x = a;
+        data->save.y = b;
+        continue;
+      }
+      PicStore(data, span);
+      if (PicLine(proc, a, b) != 0) {
+        return 1;
+      }
+      continue;
+    }
+    if (op == PIC_OP_TEXT) {
+      uint32_t scanned = 0;
+      int32_t length =
+          PicScanString(data->text.text, c + 2, span.left - 2, &scanned);
+      if (length < 0) {
+        break; /* a string past the block's end or the record's */
+      }
+      int32_t mode = c[1];
+      PicAdvance(&span, 3 + length);
+      PicStore(data, span);
+      PicSendText(proc, mode, static_cast<uint16_t>(length));
+      if (SoBreak(proc, SO_BREAK_OBJECT) != 0) {
+        return 1;
+      }
+      continue;
+    }
+    if ((op & 0xF0) == PIC_OP_COLOR) {
+      PicAdvance(&span, 1);
+      PicStore(data, span);
+      PicColor(proc, op);
+      continue;
+    }
+    if (op == PIC_OP_TEXTSIZE) {
+      data->save.charWidth = PicBig16(c + 1);
+      data->save.charHeight = PicBig16(c + 3);
+      PicAdvance(&span, 5);
+      continue;
+    }
+    if (op == PIC_OP_SKIP1) {
+      PicAdvance(&span, 2);
+      continue;
+    }
+    break; /* polygons and the end */
+  }
+  PicStore(data, span);
+  return 0;
+}
+
 extern "C" int32_t VwStreamRead(CharFile *handle, VwProc *proc) {
   PicData *data = &proc->pic;
 
@@ -98,77 +217,11 @@ extern "C" int32_t VwStreamRead(CharFile *handle, VwProc *proc) {
   SoAttr(proc, SO_ATTR_FONT, sizeof(FontRecord), &data->font);
   SoAttr(proc, SO_ATTR_BRUSH, sizeof(BrushRecord), &data->brush);
 
-  /* The opcodes whose bytes are all buffered, the bulk of every drawing, are
-   * taken straight from the block, tested one by one in the order of how
-   * common they are: a test each predicts better than one jump table, and
-   * lines and moves, the commonest pair, share the first. The cursor and
-   * the count stay in registers meanwhile and are written back before every
-   * host call and every call that reads on. */
-  const uint8_t *c = data->cursor;
-  int32_t left = data->remaining;
+  /* Runs of buffered opcodes from the block, and between them one opcode
+   * the careful way, until a pause or the end of the picture. */
   for (;;) {
-    if (left >= PIC_OP_MAX_BYTES) {
-      int32_t op = c[0];
-      if ((op | 2) == PIC_OP_LINE) { /* a line or a move */
-        uint16_t a = PicBig16(c + 1), b = PicBig16(c + 3);
-        c += 5;
-        left -= 5;
-        if (op == PIC_OP_MOVE) {
-          data->save.x = a;
-          data->save.y = b;
-          continue;
-        }
-        data->cursor = c;
-        data->remaining = left;
-        if (PicLine(proc, a, b) != 0) {
-          return 0;
-        }
-        continue;
-      }
-      if (op == PIC_OP_TEXT) {
-        /* A string that ends within the buffered block and the record. */
-        uint32_t scanned = 0;
-        int32_t length =
-            PicScanString(data->text.text, c + 2, left - 2, &scanned);
-        if (length >= 0) {
-          int32_t mode = c[1];
-          c += 3 + length;
-          left -= 3 + length;
-          data->cursor = c;
-          data->remaining = left;
-          PicSendText(proc, mode, static_cast<uint16_t>(length));
-          if (SoBreak(proc, SO_BREAK_OBJECT) != 0) {
-            return 0;
-          }
-          continue;
-        }
-        /* a string past the block's end or the record's: the careful way */
-      } else if ((op & 0xF0) == PIC_OP_COLOR) {
-        c += 1;
-        left -= 1;
-        data->cursor = c;
-        data->remaining = left;
-        PicColor(proc, op);
-        continue;
-      } else if (op == PIC_OP_TEXTSIZE) {
-        data->save.charWidth = PicBig16(c + 1);
-        data->save.charHeight = PicBig16(c + 3);
-        c += 5;
-        left -= 5;
-        continue;
-      } else if (op == PIC_OP_SKIP1) {
-        c += 2;
-        left -= 2;
-        continue;
-      }
-      /* polygons and the end go the careful way */
-    }
-    data->cursor = c;
-    data->remaining = left;
-    if (PicStep(handle, proc) != 0) {
+    if (PicFast(proc) != 0 || PicStep(handle, proc) != 0) {
       return 0;
     }
-    c = data->cursor;
-    left = data->remaining;
   }
 }

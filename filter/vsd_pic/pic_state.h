@@ -70,6 +70,32 @@ void *SUAlloc(uint32_t size, void *unused);
 uint16_t AllocateMemory(void **handleField, uint8_t **addressField,
                         uint16_t size, void *proc);
 
+/* The cursor and the count as a fast path keeps them: in two registers, not
+ * in the instance, which every host call may read. A fast path loads them
+ * once, moves them on as it takes bytes, and stores them back before any
+ * host call and before it hands over to code that reads through the
+ * instance. */
+typedef struct PicSpan {
+  const uint8_t *at; /* next undelivered byte */
+  int32_t left;      /* buffered bytes from it on; < 0 past the end */
+} PicSpan;
+
+static inline PicSpan PicLoad(const PicData *data) {
+  PicSpan span = {data->cursor, data->remaining};
+  return span;
+}
+
+static inline void PicStore(PicData *data, PicSpan span) {
+  data->cursor = span.at;
+  data->remaining = span.left;
+}
+
+/* Takes `count` bytes, all of them buffered. */
+static inline void PicAdvance(PicSpan *span, int32_t count) {
+  span->at += count;
+  span->left -= count;
+}
+
 /* The next byte, 0 to 255, or -1 at the end of the data. A decrement, a test
  * and a fetch; PicFilBuf only once per block. */
 static inline int32_t PicNextByte(CharFile *handle, PicData *data) {
