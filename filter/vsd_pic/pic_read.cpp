@@ -19,12 +19,12 @@
  *   3. PicFast, only for an opcode common enough to pay for its test: a
  *      branch, placed by how common it is, that keeps to the contract above
  *      PicFast. Every other opcode falls through to its last `break`.
- *   4. The tests: the PIC builder (PicBuilder) so that tests can write it;
- *      its calls and records in tests/unit; the plain decoder of the tests
- *      (PlainDecoder), the byte-at-a-time reference that the equivalence
- *      test and the fuzz driver hold PicFast and PicStep to; and the opcode
- *      lists of the random pictures in the equivalence test and the fuzz
- *      driver, so that both readers of it are compared with the reference.
+ *   4. The test kit (testkit/) and the tests: PicBuilder, so that tests can
+ *      write it; PlainDecoder, the byte-at-a-time reference to which the
+ *      equivalence test and the fuzz driver hold PicFast and PicStep; the
+ *      Every mix of the random pictures (random_picture.cpp), which the
+ *      equivalence test and the fuzz seeds draw, so that it is among what
+ *      they compare; its calls and records in tests/unit.
  */
 #include <stddef.h>
 #include <string.h>
