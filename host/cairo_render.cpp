@@ -1,9 +1,9 @@
 #include "cairo_render.h"
 
+#include <algorithm>
 #include <cairo-pdf.h>
-#include <cairo.h>
 #include <cmath>
-#include <cstring>
+#include <mutex>
 #include <new>
 
 #include "font_faces.h"
@@ -19,100 +19,204 @@ void SetColor(cairo_t *cr, uint32_t c) {
                        ((c >> 16) & 0xFF) / 255.0);
 }
 
-// Strokes the current path one `hairline` wide in device units, whatever
-// the scale.
-void StrokeHairline(cairo_t *cr, uint32_t color, double hairline) {
-  cairo_save(cr);
-  cairo_identity_matrix(cr);
-  SetColor(cr, color);
-  cairo_set_line_width(cr, hairline);
-  cairo_stroke(cr);
-  cairo_restore(cr);
-}
+// The sides of a surface in its units, never 0.
+double Side(double v) { return v > 0 ? v : 1; }
 
-void DrawText(cairo_t *cr, const Frame &f, const Shape &s, FontFaces *fonts) {
-  const char *utf8 = s.text.c_str();
-  cairo_save(cr);
-  cairo_translate(cr, f.pageX(s.at.x), f.pageY(s.at.y));
-  double turn = (f.yUp() ? -s.angle : s.angle) * kPi / 180.0;
-  cairo_rotate(cr, turn);
-  if (cairo_font_face_t *face = fonts->get(s.family, s.bold, s.italic)) {
-    cairo_set_font_face(cr, face);
-  }
-  cairo_set_font_size(cr, s.size);
-  cairo_font_extents_t fe;
-  cairo_font_extents(cr, &fe);
-  cairo_text_extents_t te;
-  cairo_text_extents(cr, utf8, &te);
-  double dx = s.halign == HAlign::Right    ? -te.x_advance
-              : s.halign == HAlign::Centre ? -te.x_advance / 2
-                                           : 0;
-  double dy = s.valign == VAlign::Top ? fe.ascent : 0;
-  cairo_move_to(cr, dx, dy);
-  SetColor(cr, s.pen);
-  cairo_show_text(cr, utf8);
-  cairo_restore(cr);
-}
+// The largest glyph, in pixels of its em, that is drawn from cairo's glyph
+// images.
+constexpr double kLargestGlyphImage = 256;
 
-// Draws the picture's frame over a surface `w` by `h` units wide and high.
-void Draw(cairo_t *cr, const Picture &p, double w, double h, double hairline) {
-  const Frame &f = p.frame;
-  cairo_scale(cr, w / (f.width() > 0 ? f.width() : 1),
-              h / (f.height() > 0 ? f.height() : 1));
-  SetColor(cr, f.background);
-  cairo_rectangle(cr, 0, 0, f.width(), f.height());
-  cairo_fill(cr);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
-  // The faces of this thread, matched once for every picture it draws.
-  thread_local FontFaces fonts;
-  for (const Shape &s : p.shapes) {
-    switch (s.kind) {
-    case Shape::Line:
-      cairo_move_to(cr, f.pageX(s.points[0].x), f.pageY(s.points[0].y));
-      cairo_line_to(cr, f.pageX(s.points[1].x), f.pageY(s.points[1].y));
-      StrokeHairline(cr, s.pen, hairline);
-      break;
-    case Shape::Polygon:
-      for (size_t i = 0; i < s.points.size(); i++) {
-        double x = f.pageX(s.points[i].x), y = f.pageY(s.points[i].y);
-        if (i == 0) {
-          cairo_move_to(cr, x, y);
-        } else {
-          cairo_line_to(cr, x, y);
-        }
-      }
-      cairo_close_path(cr);
-      cairo_set_fill_rule(cr, s.evenOdd ? CAIRO_FILL_RULE_EVEN_ODD
-                                        : CAIRO_FILL_RULE_WINDING);
-      SetColor(cr, s.brush);
-      cairo_fill_preserve(cr);
-      StrokeHairline(cr, s.pen, hairline);
-      break;
-    case Shape::Text:
-      DrawText(cr, f, s, &fonts);
-      break;
-    }
+// Whether a text of `size` units would be shown on `cr` as glyph images
+// larger than kLargestGlyphImage pixels. A PDF keeps its texts as texts.
+bool RastersLargeGlyphs(cairo_t *cr, double size) {
+  if (cairo_surface_get_type(cairo_get_target(cr)) !=
+      CAIRO_SURFACE_TYPE_IMAGE) {
+    return false;
   }
-}
-
-// Called from cairo's C code, which nothing may be thrown through.
-cairo_status_t Append(void *closure, const unsigned char *data,
-                      unsigned int length) {
-  try {
-    static_cast<std::string *>(closure)->append(
-        reinterpret_cast<const char *>(data), length);
-  } catch (const std::bad_alloc &) {
-    return CAIRO_STATUS_NO_MEMORY;
-  }
-  return CAIRO_STATUS_SUCCESS;
+  double ax = size, ay = 0, bx = 0, by = size;
+  cairo_user_to_device_distance(cr, &ax, &ay);
+  cairo_user_to_device_distance(cr, &bx, &by);
+  return std::max(std::hypot(ax, ay), std::hypot(bx, by)) > kLargestGlyphImage;
 }
 
 } // namespace
 
+CairoWriter::~CairoWriter() { release(); }
+
+// The context and the surface hold the scaled fonts of the texts drawn.
+void CairoWriter::release() {
+  std::unique_lock<std::mutex> lock(FontWork(), std::defer_lock);
+  if (drewText_) {
+    lock.lock();
+  }
+  if (cr_ != nullptr) {
+    cairo_destroy(cr_);
+    cr_ = nullptr;
+  }
+  if (surface_ != nullptr) {
+    cairo_surface_destroy(surface_);
+    surface_ = nullptr;
+  }
+}
+
+// Called from cairo's C code, which nothing may be thrown through.
+cairo_status_t CairoWriter::Write(void *closure, const unsigned char *data,
+                                  unsigned int length) {
+  CairoWriter *self = static_cast<CairoWriter *>(closure);
+  try {
+    if (!self->refused_ &&
+        self->out_.write({reinterpret_cast<const char *>(data), length})) {
+      return CAIRO_STATUS_SUCCESS;
+    }
+  } catch (const std::bad_alloc &) {
+    return CAIRO_STATUS_NO_MEMORY;
+  }
+  self->refused_ = true;
+  return CAIRO_STATUS_WRITE_ERROR;
+}
+
+void CairoWriter::begin(const Frame &f) {
+  frame_ = f;
+  double w = 1, h = 1;
+  surface_ = surfaceFor(f, &w, &h, &hairline_);
+  if (surface_ == nullptr) {
+    return;
+  }
+  cr_ = cairo_create(surface_);
+  cairo_scale(cr_, w / Side(f.width()), h / Side(f.height()));
+  SetColor(cr_, f.background);
+  cairo_rectangle(cr_, 0, 0, f.width(), f.height());
+  cairo_fill(cr_);
+  cairo_set_line_cap(cr_, CAIRO_LINE_CAP_BUTT);
+  cairo_set_line_join(cr_, CAIRO_LINE_JOIN_MITER);
+}
+
+void CairoWriter::shape(const Shape &s) {
+  if (cr_ == nullptr) {
+    return;
+  }
+  switch (s.kind) {
+  case Shape::Line:
+    line(s);
+    break;
+  case Shape::Polygon:
+    polygon(s);
+    break;
+  case Shape::Text:
+    text(s);
+    break;
+  }
+}
+
+// Strokes the current path one hairline wide in device units, whatever the
+// scale.
+void CairoWriter::strokeHairline(uint32_t color) {
+  cairo_save(cr_);
+  cairo_identity_matrix(cr_);
+  SetColor(cr_, color);
+  cairo_set_line_width(cr_, hairline_);
+  cairo_stroke(cr_);
+  cairo_restore(cr_);
+}
+
+void CairoWriter::line(const Shape &s) {
+  const Frame &f = frame_;
+  cairo_move_to(cr_, f.pageX(s.points[0].x), f.pageY(s.points[0].y));
+  cairo_line_to(cr_, f.pageX(s.points[1].x), f.pageY(s.points[1].y));
+  strokeHairline(s.pen);
+}
+
+void CairoWriter::polygon(const Shape &s) {
+  const Frame &f = frame_;
+  for (size_t i = 0; i < s.points.size(); i++) {
+    double x = f.pageX(s.points[i].x), y = f.pageY(s.points[i].y);
+    if (i == 0) {
+      cairo_move_to(cr_, x, y);
+    } else {
+      cairo_line_to(cr_, x, y);
+    }
+  }
+  cairo_close_path(cr_);
+  cairo_set_fill_rule(cr_, s.evenOdd ? CAIRO_FILL_RULE_EVEN_ODD
+                                     : CAIRO_FILL_RULE_WINDING);
+  SetColor(cr_, s.brush);
+  cairo_fill_preserve(cr_);
+  strokeHairline(s.pen);
+}
+
+void CairoWriter::text(const Shape &s) {
+  // The faces of this thread, matched once for every picture it draws.
+  // cairo shares a scaled font between all who draw with the same face,
+  // and its glyph caches are not safe to share between threads.
+  thread_local FontFaces fonts;
+  std::lock_guard<std::mutex> lock(FontWork());
+  drewText_ = true;
+  const Frame &f = frame_;
+  const char *utf8 = s.text.c_str();
+  cairo_save(cr_);
+  cairo_translate(cr_, f.pageX(s.at.x), f.pageY(s.at.y));
+  double turn = (f.yUp() ? -s.angle : s.angle) * kPi / 180.0;
+  cairo_rotate(cr_, turn);
+  if (cairo_font_face_t *face = fonts.get(s.family, s.bold, s.italic)) {
+    cairo_set_font_face(cr_, face);
+  }
+  cairo_set_font_size(cr_, s.size);
+  cairo_font_extents_t fe;
+  cairo_font_extents(cr_, &fe);
+  cairo_text_extents_t te;
+  cairo_text_extents(cr_, utf8, &te);
+  double dx = s.halign == HAlign::Right    ? -te.x_advance
+              : s.halign == HAlign::Centre ? -te.x_advance / 2
+                                           : 0;
+  double dy = s.valign == VAlign::Top ? fe.ascent : 0;
+  cairo_move_to(cr_, dx, dy);
+  SetColor(cr_, s.pen);
+  if (RastersLargeGlyphs(cr_, s.size)) {
+    // cairo keeps the image of every glyph it shows, whatever its size:
+    // a few hundred texts a page high would hold gigabytes. Their outlines
+    // are filled instead, which costs the same whatever the size.
+    cairo_text_path(cr_, utf8);
+    cairo_fill(cr_);
+  } else {
+    cairo_show_text(cr_, utf8);
+  }
+  cairo_restore(cr_);
+}
+
+bool CairoWriter::finish(std::string *error) {
+  if (surface_ == nullptr && error_.empty()) {
+    begin(frame_); // a picture that never began: its frame alone
+  }
+  if (surface_ == nullptr) {
+    *error = error_;
+    return false;
+  }
+  cairo_status_t status = cairo_status(cr_);
+  {
+    // A PDF draws its texts again as it is finished.
+    std::unique_lock<std::mutex> lock(FontWork(), std::defer_lock);
+    if (drewText_) {
+      lock.lock();
+    }
+    cairo_destroy(cr_);
+    cr_ = nullptr;
+    if (status == CAIRO_STATUS_SUCCESS) {
+      status = complete(surface_);
+    }
+    cairo_surface_destroy(surface_);
+    surface_ = nullptr;
+  }
+  if (status != CAIRO_STATUS_SUCCESS) {
+    *error = refused_ ? "the output refused the bytes"
+                      : std::string("cannot render: ") +
+                            cairo_status_to_string(status);
+    return false;
+  }
+  return true;
+}
+
 void PngSize(const Frame &f, double dpi, int width, int *w, int *h) {
-  double fw = f.width() > 0 ? f.width() : 1;
-  double fh = f.height() > 0 ? f.height() : 1;
+  double fw = Side(f.width()), fh = Side(f.height());
   if (width > 0) {
     *w = width;
     *h = static_cast<int>(std::lround(width * fh / fw));
@@ -124,49 +228,73 @@ void PngSize(const Frame &f, double dpi, int width, int *w, int *h) {
   *h = *h < 1 ? 1 : *h;
 }
 
-std::string PngOf(const Picture &p, int w, int h, std::string *error) {
-  cairo_surface_t *surface =
-      cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-  cairo_t *cr = cairo_create(surface);
-  Draw(cr, p, w, h, 1.0);
-  cairo_status_t status = cairo_status(cr);
-  cairo_destroy(cr);
-  std::string out;
-  if (status == CAIRO_STATUS_SUCCESS) {
-    status = cairo_surface_write_to_png_stream(surface, &Append, &out);
+cairo_surface_t *PngWriter::surfaceFor(const Frame &frame, double *w, double *h,
+                                       double *hairline) {
+  int pw = w_, ph = h_;
+  if (ph <= 0) {
+    PngSize(frame, dpi_, w_, &pw, &ph);
   }
-  cairo_surface_destroy(surface);
-  if (status != CAIRO_STATUS_SUCCESS) {
-    *error = cairo_status_to_string(status);
+  if (pw > kMaxPngSide || ph > kMaxPngSide) {
+    error_ = "the image would be too large";
+    return nullptr;
+  }
+  *w = pw;
+  *h = ph;
+  *hairline = 1.0;
+  return cairo_image_surface_create(CAIRO_FORMAT_RGB24, pw, ph);
+}
+
+cairo_status_t PngWriter::complete(cairo_surface_t *surface) {
+  return cairo_surface_write_to_png_stream(surface, &Write, this);
+}
+
+cairo_surface_t *PdfWriter::surfaceFor(const Frame &frame, double *w, double *h,
+                                       double *hairline) {
+  *w = Side(frame.inchesWide() * 72);
+  *h = Side(frame.inchesHigh() * 72);
+  *hairline = 0.75;
+  cairo_surface_t *surface =
+      cairo_pdf_surface_create_for_stream(&Write, this, *w, *h);
+  // cairo stamps the current time unless told otherwise; a date it cannot
+  // read (the empty one) leaves the document without one.
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE,
+                                 created_.c_str());
+  return surface;
+}
+
+cairo_status_t PdfWriter::complete(cairo_surface_t *surface) {
+  cairo_surface_finish(surface);
+  return cairo_surface_status(surface);
+}
+
+namespace {
+
+// Draws a kept picture with `writer`; its bytes, or empty with `error` set.
+std::string Drawn(const Picture &p, CairoWriter &writer, StringSink &out,
+                  std::string *error) {
+  writer.begin(p.frame);
+  for (const Shape &s : p.shapes) {
+    writer.shape(s);
+  }
+  if (!writer.finish(error)) {
     return {};
   }
-  return out;
+  return std::move(out.text);
+}
+
+} // namespace
+
+std::string PngOf(const Picture &p, int w, int h, std::string *error) {
+  StringSink out;
+  PngWriter png(out, 0, w, h);
+  return Drawn(p, png, out, error);
 }
 
 std::string PdfOf(const Picture &p, const std::string &created,
                   std::string *error) {
-  std::string out;
-  double wpt = p.frame.inchesWide() * 72, hpt = p.frame.inchesHigh() * 72;
-  cairo_surface_t *surface = cairo_pdf_surface_create_for_stream(
-      &Append, &out, wpt > 0 ? wpt : 1, hpt > 0 ? hpt : 1);
-  // cairo stamps the current time unless told otherwise; a date it cannot
-  // read (the empty one) leaves the document without one.
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE,
-                                 created.c_str());
-  cairo_t *cr = cairo_create(surface);
-  Draw(cr, p, wpt, hpt, 0.75);
-  cairo_status_t status = cairo_status(cr);
-  cairo_destroy(cr);
-  cairo_surface_finish(surface);
-  if (status == CAIRO_STATUS_SUCCESS) {
-    status = cairo_surface_status(surface);
-  }
-  cairo_surface_destroy(surface);
-  if (status != CAIRO_STATUS_SUCCESS) {
-    *error = cairo_status_to_string(status);
-    return {};
-  }
-  return out;
+  StringSink out;
+  PdfWriter pdf(out, created);
+  return Drawn(p, pdf, out, error);
 }
 
 } // namespace rorar::host

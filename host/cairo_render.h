@@ -1,10 +1,14 @@
-// cairo_render.h - a picture drawn with cairo, as PNG or PDF bytes.
+// cairo_render.h - a picture drawn with cairo, as PNG or PDF. The shapes are
+// drawn onto the surface as they come: a PNG takes the memory of its pixels
+// whatever the picture; a PDF goes out as cairo writes it.
 #pragma once
 
+#include <cairo.h>
 #include <cstdint>
 #include <string>
-#include <vector>
+#include <utility>
 
+#include "byte_sink.h"
 #include "picture.h"
 
 namespace rorar::host {
@@ -13,14 +17,86 @@ namespace rorar::host {
 // height in proportion), else the physical size at `dpi`. At least 1 by 1.
 void PngSize(const Frame &frame, double dpi, int width, int *w, int *h);
 
-// PNG bytes of `w` by `h` pixels; the hairline is one pixel. Empty, with the
-// reason in `error`, when cairo fails.
-std::string PngOf(const Picture &picture, int w, int h, std::string *error);
+// The largest PNG side that cairo can draw.
+constexpr int kMaxPngSide = 32767;
 
-// PDF bytes, one page of the picture's physical size; the hairline is 0.75
+// Draws each shape as it comes onto a surface made when the frame arrives.
+class CairoWriter : public DocumentWriter {
+public:
+  ~CairoWriter() override;
+  CairoWriter(const CairoWriter &) = delete;
+  CairoWriter &operator=(const CairoWriter &) = delete;
+
+  void begin(const Frame &frame) override;
+  void shape(const Shape &shape) override;
+  bool finish(std::string *error) override;
+
+protected:
+  explicit CairoWriter(ByteSink &out) : out_(out) {}
+  // The surface for `frame`, `*w` by `*h` units with a hairline of
+  // `*hairline` of them; null with `error_` set when there is none.
+  virtual cairo_surface_t *surfaceFor(const Frame &frame, double *w, double *h,
+                                      double *hairline) = 0;
+  // Writes the drawn surface out (a PNG) or ends it (a PDF).
+  virtual cairo_status_t complete(cairo_surface_t *surface) = 0;
+  // cairo's write function for the sink.
+  static cairo_status_t Write(void *closure, const unsigned char *data,
+                              unsigned int length);
+
+  ByteSink &out_;
+  bool refused_ = false; // the sink refused a piece
+  std::string error_;
+
+private:
+  void line(const Shape &s);
+  void polygon(const Shape &s);
+  void text(const Shape &s);
+  void strokeHairline(uint32_t color);
+  void release();
+
+  Frame frame_;
+  double hairline_ = 1;
+  cairo_surface_t *surface_ = nullptr;
+  cairo_t *cr_ = nullptr;
+  bool drewText_ = false; // cairo holds scaled fonts of this drawing
+};
+
+// A PNG of `w` by `h` pixels, or when `h` is 0 of PngSize(frame, dpi, w);
+// the hairline is one pixel. A side above kMaxPngSide fails.
+class PngWriter final : public CairoWriter {
+public:
+  PngWriter(ByteSink &out, double dpi, int w, int h = 0)
+      : CairoWriter(out), dpi_(dpi), w_(w), h_(h) {}
+
+private:
+  cairo_surface_t *surfaceFor(const Frame &frame, double *w, double *h,
+                              double *hairline) override;
+  cairo_status_t complete(cairo_surface_t *surface) override;
+  double dpi_;
+  int w_, h_;
+};
+
+// A PDF, one page of the picture's physical size; the hairline is 0.75
 // point, one pixel at 96 dpi. The document carries `created` as its creation
 // date: an ISO 8601 UTC time such as "2020-01-02T03:04:05Z", or none when it
 // is empty, so that the same picture always gives the same bytes.
+class PdfWriter final : public CairoWriter {
+public:
+  PdfWriter(ByteSink &out, std::string created)
+      : CairoWriter(out), created_(std::move(created)) {}
+
+private:
+  cairo_surface_t *surfaceFor(const Frame &frame, double *w, double *h,
+                              double *hairline) override;
+  cairo_status_t complete(cairo_surface_t *surface) override;
+  std::string created_;
+};
+
+// PNG bytes of a kept picture, `w` by `h` pixels. Empty, with the reason in
+// `error`, when cairo fails.
+std::string PngOf(const Picture &picture, int w, int h, std::string *error);
+
+// PDF bytes of a kept picture, as PdfWriter writes them.
 std::string PdfOf(const Picture &picture, const std::string &created,
                   std::string *error);
 

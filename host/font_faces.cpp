@@ -47,7 +47,13 @@ std::vector<std::string> FamilyNames(std::string_view list) {
   return names;
 }
 
+std::mutex &FontWork() {
+  static std::mutex work;
+  return work;
+}
+
 FontFaces::~FontFaces() {
+  std::lock_guard<std::mutex> lock(FontWork());
   for (auto &entry : faces_) {
     cairo_font_face_destroy(entry.second);
   }

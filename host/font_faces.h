@@ -8,9 +8,17 @@
 // One object per thread, kept from one rendering to the next: a face is
 // matched to a font once, and cairo's caches of the font's glyphs go on
 // serving the next picture. Its faces are no other thread's.
+//
+// Faces of its own are not enough for a thread: cairo (1.16) keeps one map
+// of scaled fonts for the whole process, with the fonts of every thread in
+// it, and takes the lock of that map and the lock of a scaled font in
+// either order. Two threads drawing texts at once deadlock there, or trip
+// its assertion on a frozen glyph cache. Every cairo call that makes, uses
+// or lets go of a scaled font or a face is made holding FontWork().
 #pragma once
 
 #include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -23,17 +31,21 @@ namespace rorar::host {
 class FontFaces {
 public:
   FontFaces() = default;
-  ~FontFaces();
+  ~FontFaces(); // takes FontWork() itself
   FontFaces(const FontFaces &) = delete;
   FontFaces &operator=(const FontFaces &) = delete;
 
   // The face for the family list in the weight and slant, owned by this
-  // object; null when cairo cannot make one.
+  // object; null when cairo cannot make one. Where other threads draw,
+  // called holding FontWork().
   cairo_font_face_t *get(const std::string &families, bool bold, bool italic);
 
 private:
   std::map<std::tuple<std::string, bool, bool>, cairo_font_face_t *> faces_;
 };
+
+// The lock of cairo's font work in this process.
+std::mutex &FontWork();
 
 // The names of a CSS font-family list, in order, without their quotes.
 std::vector<std::string> FamilyNames(std::string_view list);

@@ -64,113 +64,190 @@ std::string CssColor(uint32_t color) {
   return css;
 }
 
-PictureMaker::PictureMaker(const TextDecoder &text) : text_(text) {
+// The shapes kept whole, for PictureMaker::take().
+class PictureMaker::Keeper : public ShapeSink {
+public:
+  void begin(const Frame &frame) override { picture.frame = frame; }
+  void shape(const Shape &shape) override { picture.shapes.push_back(shape); }
+  Picture picture;
+};
+
+PictureMaker::PictureMaker(const TextDecoder &text)
+    : text_(text), kept_(std::make_shared<Keeper>()), sink_(*kept_) {
+  font_.pitchAndFamily = 16;
+  font_.weight = 400;
+}
+
+PictureMaker::PictureMaker(ShapeSink &sink, const TextDecoder &text)
+    : text_(text), sink_(sink) {
   font_.pitchAndFamily = 16;
   font_.weight = 400;
 }
 
 void PictureMaker::add(int routine, int32_t code, const uint8_t *bytes,
                        size_t size) {
-  if (routine == SO_VECTORHEADER && size >= 20) {
-    VectorHeader h = RecordAs<VectorHeader>(bytes, size);
-    Frame &frame = picture_.frame;
-    frame.left = h.left;
-    frame.top = h.top;
-    frame.right = h.right;
-    frame.bottom = h.bottom;
-    frame.unitsPerInchX = h.unitsPerInchX;
-    frame.unitsPerInchY = h.unitsPerInchY;
-    frame.background = h.background & 0x00FFFFFF;
-  } else if (routine == SO_VECTORATTR) {
-    switch (code) {
-    case SO_ATTR_PEN:
-      pen_ = RecordAs<PenRecord>(bytes, size);
-      break;
-    case SO_ATTR_BRUSH:
-      brush_ = RecordAs<BrushRecord>(bytes, size);
-      break;
-    case SO_ATTR_FONT:
-      font_ = RecordAs<FontRecord>(bytes, size);
-      break;
-    case SO_ATTR_POLYFILLMODE:
-      fillMode_ = RecordAs<int16_t>(bytes, size);
-      break;
-    default:
-      break;
-    }
-  } else if (routine == SO_VECTOROBJECT) {
-    switch (code) {
-    case SO_OBJ_LINE: {
-      LineRecord l = RecordAs<LineRecord>(bytes, size);
-      Shape s;
-      s.kind = Shape::Line;
-      s.points = {{l.x1, l.y1}, {l.x2, l.y2}};
-      s.pen = pen_.color & 0x00FFFFFF;
-      picture_.shapes.push_back(std::move(s));
-      picture_.lines++;
-      break;
-    }
-    case SO_OBJ_BEGINPOLYGON:
-      polygon_ = Shape();
-      polygon_.kind = Shape::Polygon;
-      polygon_.pen = pen_.color & 0x00FFFFFF;
-      polygon_.brush = brush_.color & 0x00FFFFFF;
-      polygon_.evenOdd = fillMode_ != 2;
-      inPolygon_ = true;
-      picture_.polygons++;
-      break;
-    case SO_OBJ_POINTS:
-      polygon_.points.reserve(polygon_.points.size() + size / 4);
-      for (size_t i = 0; i + 4 <= size; i += 4) {
-        PointItem p;
-        std::memcpy(&p, bytes + i, sizeof p);
-        polygon_.points.push_back({p.x, p.y});
-      }
-      break;
-    case SO_OBJ_ENDPOLYGON:
-      if (inPolygon_ && !polygon_.points.empty()) {
-        picture_.shapes.push_back(std::move(polygon_));
-      }
-      inPolygon_ = false;
-      break;
-    case SO_OBJ_TEXT: {
-      if (size < sizeof(TextHead)) {
-        break;
-      }
-      TextHead head = RecordAs<TextHead>(bytes, size);
-      Shape s;
-      s.kind = Shape::Text;
-      s.at = {head.x, head.y};
-      size_t n = size - sizeof(TextHead);
-      if (n > head.count) {
-        n = head.count;
-      }
-      s.text = text_.shown(std::string_view(
-          reinterpret_cast<const char *>(bytes) + sizeof(TextHead), n));
-      int height = font_.height < 0 ? -font_.height : font_.height;
-      s.size = height == 0 ? kDefaultTextSize : height;
-      s.angle = font_.escapement / 10.0;
-      unsigned h = head.align & 0x06;
-      s.halign = h == VW_ALIGN_CENTER  ? HAlign::Centre
-                 : h == VW_ALIGN_RIGHT ? HAlign::Right
-                                       : HAlign::Left;
-      s.valign =
-          (head.align & VW_ALIGN_BOTTOM) != 0 ? VAlign::Bottom : VAlign::Top;
-      s.family = FamilyOf(
-          text_.shown(std::string_view(
-              font_.faceName, strnlen(font_.faceName, sizeof font_.faceName))),
-          font_.pitchAndFamily);
-      s.bold = font_.weight >= 600;
-      s.italic = font_.italic != 0;
-      s.pen = pen_.color & 0x00FFFFFF;
-      picture_.shapes.push_back(std::move(s));
-      picture_.texts++;
-      break;
-    }
-    default:
-      break;
-    }
+  switch (routine) {
+  case SO_VECTORHEADER:
+    header(bytes, size);
+    break;
+  case SO_VECTORATTR:
+    attribute(code, bytes, size);
+    break;
+  case SO_VECTOROBJECT:
+    object(code, bytes, size);
+    break;
+  default:
+    break;
   }
+}
+
+void PictureMaker::finish() {
+  if (!begun_) {
+    begun_ = true;
+    sink_.begin(frame_);
+  }
+}
+
+Picture PictureMaker::take() {
+  finish();
+  Picture p;
+  if (kept_) {
+    p = std::move(kept_->picture);
+  }
+  p.frame = frame_;
+  p.lines = lines_;
+  p.polygons = polygons_;
+  p.texts = texts_;
+  return p;
+}
+
+void PictureMaker::emit(const Shape &shape) {
+  finish();
+  sink_.shape(shape);
+}
+
+void PictureMaker::header(const uint8_t *bytes, size_t size) {
+  if (size < 20 || begun_) {
+    return;
+  }
+  VectorHeader h = RecordAs<VectorHeader>(bytes, size);
+  frame_.left = h.left;
+  frame_.top = h.top;
+  frame_.right = h.right;
+  frame_.bottom = h.bottom;
+  frame_.unitsPerInchX = h.unitsPerInchX;
+  frame_.unitsPerInchY = h.unitsPerInchY;
+  frame_.background = h.background & 0x00FFFFFF;
+}
+
+void PictureMaker::attribute(int32_t code, const uint8_t *bytes, size_t size) {
+  switch (code) {
+  case SO_ATTR_PEN:
+    pen_ = RecordAs<PenRecord>(bytes, size);
+    break;
+  case SO_ATTR_BRUSH:
+    brush_ = RecordAs<BrushRecord>(bytes, size);
+    break;
+  case SO_ATTR_FONT:
+    font_ = RecordAs<FontRecord>(bytes, size);
+    break;
+  case SO_ATTR_POLYFILLMODE:
+    fillMode_ = RecordAs<int16_t>(bytes, size);
+    break;
+  default:
+    break;
+  }
+}
+
+void PictureMaker::object(int32_t code, const uint8_t *bytes, size_t size) {
+  switch (code) {
+  case SO_OBJ_LINE:
+    line(bytes, size);
+    break;
+  case SO_OBJ_BEGINPOLYGON:
+    beginPolygon();
+    break;
+  case SO_OBJ_POINTS:
+    points(bytes, size);
+    break;
+  case SO_OBJ_ENDPOLYGON:
+    endPolygon();
+    break;
+  case SO_OBJ_TEXT:
+    text(bytes, size);
+    break;
+  default:
+    break;
+  }
+}
+
+void PictureMaker::line(const uint8_t *bytes, size_t size) {
+  LineRecord l = RecordAs<LineRecord>(bytes, size);
+  line_.kind = Shape::Line;
+  line_.points.assign({{l.x1, l.y1}, {l.x2, l.y2}});
+  line_.pen = pen_.color & 0x00FFFFFF;
+  lines_++;
+  emit(line_);
+}
+
+void PictureMaker::beginPolygon() {
+  polygon_.kind = Shape::Polygon;
+  polygon_.points.clear();
+  polygon_.pen = pen_.color & 0x00FFFFFF;
+  polygon_.brush = brush_.color & 0x00FFFFFF;
+  polygon_.evenOdd = fillMode_ != 2;
+  inPolygon_ = true;
+  polygons_++;
+}
+
+void PictureMaker::points(const uint8_t *bytes, size_t size) {
+  polygon_.points.reserve(polygon_.points.size() + size / 4);
+  for (size_t i = 0; i + 4 <= size; i += 4) {
+    PointItem p;
+    std::memcpy(&p, bytes + i, sizeof p);
+    polygon_.points.push_back({p.x, p.y});
+  }
+}
+
+void PictureMaker::endPolygon() {
+  if (inPolygon_ && !polygon_.points.empty()) {
+    emit(polygon_);
+  }
+  polygon_.points.clear();
+  inPolygon_ = false;
+}
+
+void PictureMaker::text(const uint8_t *bytes, size_t size) {
+  if (size < sizeof(TextHead)) {
+    return;
+  }
+  TextHead head = RecordAs<TextHead>(bytes, size);
+  Shape &s = textShape_;
+  s.kind = Shape::Text;
+  s.at = {head.x, head.y};
+  size_t n = size - sizeof(TextHead);
+  if (n > head.count) {
+    n = head.count;
+  }
+  s.text = text_.shown(std::string_view(
+      reinterpret_cast<const char *>(bytes) + sizeof(TextHead), n));
+  int height = font_.height < 0 ? -font_.height : font_.height;
+  s.size = height == 0 ? kDefaultTextSize : height;
+  s.angle = font_.escapement / 10.0;
+  unsigned h = head.align & 0x06;
+  s.halign = h == VW_ALIGN_CENTER  ? HAlign::Centre
+             : h == VW_ALIGN_RIGHT ? HAlign::Right
+                                   : HAlign::Left;
+  s.valign = (head.align & VW_ALIGN_BOTTOM) != 0 ? VAlign::Bottom : VAlign::Top;
+  s.family = FamilyOf(
+      text_.shown(std::string_view(
+          font_.faceName, strnlen(font_.faceName, sizeof font_.faceName))),
+      font_.pitchAndFamily);
+  s.bold = font_.weight >= 600;
+  s.italic = font_.italic != 0;
+  s.pen = pen_.color & 0x00FFFFFF;
+  texts_++;
+  emit(s);
 }
 
 Picture PictureOf(const std::vector<Call> &calls) {

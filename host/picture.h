@@ -24,6 +24,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -80,21 +81,73 @@ struct Picture {
   uint64_t lines = 0, polygons = 0, texts = 0;
 };
 
-// Draws the picture from the filter's calls, one at a time as they come.
+// What the writers are given while the picture is read: the frame once,
+// before the first shape, then every shape in drawing order. A shape is
+// valid only during the call. The default takes them and does nothing.
+class ShapeSink {
+public:
+  virtual ~ShapeSink() = default;
+  virtual void begin(const Frame &frame) { (void)frame; }
+  virtual void shape(const Shape &shape) { (void)shape; }
+};
+
+// A sink that makes a document of the shapes.
+class DocumentWriter : public ShapeSink {
+public:
+  // Ends the document and hands over what is left of it. False with the
+  // reason in `error` when it could not be made or its sink refused it.
+  virtual bool finish(std::string *error) = 0;
+};
+
+// Draws the picture from the filter's calls, one at a time as they come,
+// and hands each shape on as soon as it is whole: a line or a text at its
+// call, a polygon at its end. The frame goes first, at the first shape or
+// at finish(); a header that comes after it changes nothing.
 class PictureMaker {
 public:
+  // Keeps the shapes, for take().
   explicit PictureMaker(const TextDecoder &text = TextDecoder::Latin1());
+  // Hands the shapes to `sink` and keeps none.
+  explicit PictureMaker(ShapeSink &sink,
+                        const TextDecoder &text = TextDecoder::Latin1());
+  PictureMaker(const PictureMaker &) = delete;
+  PictureMaker &operator=(const PictureMaker &) = delete;
+
   void add(int routine, int32_t code, const uint8_t *bytes, size_t size);
-  Picture take() { return std::move(picture_); }
+  // The frame to the sink if no shape has taken it there yet.
+  void finish();
+  // The picture as kept (finished first), with the counts.
+  Picture take();
+  uint64_t lines() const { return lines_; }
+  uint64_t polygons() const { return polygons_; }
+  uint64_t texts() const { return texts_; }
 
 private:
+  class Keeper;
+
+  void header(const uint8_t *bytes, size_t size);
+  void attribute(int32_t code, const uint8_t *bytes, size_t size);
+  void object(int32_t code, const uint8_t *bytes, size_t size);
+  void line(const uint8_t *bytes, size_t size);
+  void beginPolygon();
+  void points(const uint8_t *bytes, size_t size);
+  void endPolygon();
+  void text(const uint8_t *bytes, size_t size);
+  void emit(const Shape &shape);
+
   const TextDecoder &text_;
-  Picture picture_;
+  std::shared_ptr<Keeper> kept_; // with the first constructor
+  ShapeSink &sink_;
+  Frame frame_;
+  bool begun_ = false;
+  uint64_t lines_ = 0, polygons_ = 0, texts_ = 0;
   PenRecord pen_{};
   BrushRecord brush_{};
   FontRecord font_{};
   int16_t fillMode_ = 1;
-  Shape polygon_;
+  // The shapes being made, their storage reused from one to the next.
+  Shape line_, textShape_;
+  Shape polygon_; // gathered from its points calls
   bool inPolygon_ = false;
 };
 

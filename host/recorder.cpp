@@ -23,7 +23,7 @@ void Recorder::clear() {
 }
 
 void Recorder::add(int routine, int32_t code, int32_t size, const void *record,
-                   VwUser u1, VwUser u2) {
+                   VwUser u1, VwUser u2, int32_t zero, int32_t answer) {
   if (failed) {
     return;
   }
@@ -33,18 +33,23 @@ void Recorder::add(int routine, int32_t code, int32_t size, const void *record,
     if (observe) {
       observe(routine, code, n != 0 ? p : nullptr, n);
     }
-    if (!recording) {
+    if (!recording && !observeCall) {
       return;
     }
-    Call call;
+    // The one call being made: its storage is reused when it is not kept.
+    Call &call = recording ? calls.emplace_back() : current_;
     call.routine = routine;
     call.code = code;
     call.size = size;
+    call.zero = zero;
     call.null = record == nullptr;
     call.user1 = u1;
     call.user2 = u2;
+    call.answer = answer;
     call.bytes.assign(p, p + n);
-    calls.push_back(std::move(call));
+    if (observeCall) {
+      observeCall(call);
+    }
   } catch (...) {
     failed = true;
   }
@@ -63,13 +68,9 @@ int32_t Recorder::Break(int32_t code, int32_t zero, VwUser u1, VwUser u2) {
     r->endBreaks++;
     answer = r->endAnswer;
   }
-  r->add(SO_BREAK, code, 0, nullptr, u1, u2);
+  r->add(SO_BREAK, code, 0, nullptr, u1, u2, zero, answer);
   if (r->failed) {
     return code == SO_BREAK_OBJECT ? 1 : answer;
-  }
-  if (r->recording) {
-    r->calls.back().zero = zero;
-    r->calls.back().answer = answer;
   }
   return answer;
 }

@@ -50,6 +50,9 @@ public:
 
   bool recording = true; // calls are counted always, stored only if set
   CallObserver observe;  // sees every call, stored or not
+  // Sees every call whole, as it would be stored (a break with its
+  // answer), stored or not; valid only during the call.
+  std::function<void(const Call &)> observeCall;
   std::vector<Call> calls;
   // A call could not be stored or observed: memory ran out, or the observer
   // threw. The routines are called from the filter's C code, which nothing
@@ -73,7 +76,8 @@ public:
 
 private:
   void add(int routine, int32_t code, int32_t size, const void *record,
-           VwUser u1, VwUser u2);
+           VwUser u1, VwUser u2, int32_t zero = 0, int32_t answer = 0);
+  Call current_; // the call observed whole but not stored
 };
 
 // What a record of `size` bytes holds of T; the rest of a short record

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string_view>
+#include <utility>
 
 namespace rorar::host {
 
@@ -89,17 +90,18 @@ constexpr std::string_view kHairline = " stroke-width=\"1\" "
 
 } // namespace
 
-std::string SvgOf(const Picture &p) {
-  const Frame &f = p.frame;
-  std::string out;
-  // About what a shape takes, so that the document grows seldom.
-  out.reserve(512 + 192 * p.shapes.size());
-  Writer w(out);
+// The document goes to its sink in pieces of about this size.
+constexpr size_t kPiece = 64 * 1024;
+
+void SvgWriter::begin(const Frame &f) {
+  frame_ = f;
+  buffer_.reserve(kPiece + 4096);
   char inches[64];
   std::snprintf(inches, sizeof inches, "width=\"%.4fin\" height=\"%.4fin\"",
                 f.inchesWide(), f.inchesHigh());
-  w.put("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" ")
+  Writer(buffer_)
+      .put("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" ")
       .put(inches)
       .put(" viewBox=\"0 0 ")
       .num(f.width())
@@ -112,85 +114,130 @@ std::string SvgOf(const Picture &p) {
       .put("\" fill=\"")
       .color(f.background)
       .put("\"/>\n");
-  for (const Shape &s : p.shapes) {
-    switch (s.kind) {
-    case Shape::Line:
-      w.put("<line x1=\"")
-          .num(f.pageX(s.points[0].x))
-          .put("\" y1=\"")
-          .num(f.pageY(s.points[0].y))
-          .put("\" x2=\"")
-          .num(f.pageX(s.points[1].x))
-          .put("\" y2=\"")
-          .num(f.pageY(s.points[1].y))
-          .put("\" stroke=\"")
-          .color(s.pen)
-          .put("\"")
-          .put(kHairline)
-          .put("/>\n");
-      break;
-    case Shape::Polygon: {
-      w.put("<polygon points=\"");
-      for (size_t i = 0; i < s.points.size(); i++) {
-        w.put(i == 0 ? "" : " ")
-            .num(f.pageX(s.points[i].x))
-            .put(",")
-            .num(f.pageY(s.points[i].y));
-      }
-      w.put("\" fill=\"")
-          .color(s.brush)
-          .put("\" fill-rule=\"")
-          .put(s.evenOdd ? "evenodd" : "nonzero")
-          .put("\" stroke=\"")
-          .color(s.pen)
-          .put("\"")
-          .put(kHairline)
-          .put("/>\n");
-      break;
-    }
-    case Shape::Text: {
-      double x = f.pageX(s.at.x), y = f.pageY(s.at.y);
-      // Counter-clockwise on a page whose Y grows downwards.
-      double turn = f.yUp() ? -s.angle : s.angle;
-      w.put("<text x=\"")
-          .num(x)
-          .put("\" y=\"")
-          .num(y)
-          .put("\" font-family=\"")
-          .escaped(s.family)
-          .put("\" font-size=\"")
-          .num(s.size)
-          .put("\"");
-      if (s.bold) {
-        w.put(" font-weight=\"bold\"");
-      }
-      if (s.italic) {
-        w.put(" font-style=\"italic\"");
-      }
-      w.put(" fill=\"").color(s.pen).put("\"");
-      if (s.halign != HAlign::Left) {
-        w.put(s.halign == HAlign::Centre ? " text-anchor=\"middle\""
-                                         : " text-anchor=\"end\"");
-      }
-      if (s.valign == VAlign::Top) {
-        w.put(" dominant-baseline=\"text-before-edge\"");
-      }
-      if (turn != 0) {
-        w.put(" transform=\"rotate(")
-            .num(turn)
-            .put(" ")
-            .num(x)
-            .put(" ")
-            .num(y)
-            .put(")\"");
-      }
-      w.put(" xml:space=\"preserve\">").escaped(s.text).put("</text>\n");
-      break;
-    }
-    }
+}
+
+void SvgWriter::shape(const Shape &s) {
+  switch (s.kind) {
+  case Shape::Line:
+    line(s);
+    break;
+  case Shape::Polygon:
+    polygon(s);
+    break;
+  case Shape::Text:
+    text(s);
+    break;
   }
-  w.put("</svg>\n");
-  return out;
+  flushIfFull();
+}
+
+void SvgWriter::line(const Shape &s) {
+  const Frame &f = frame_;
+  Writer(buffer_)
+      .put("<line x1=\"")
+      .num(f.pageX(s.points[0].x))
+      .put("\" y1=\"")
+      .num(f.pageY(s.points[0].y))
+      .put("\" x2=\"")
+      .num(f.pageX(s.points[1].x))
+      .put("\" y2=\"")
+      .num(f.pageY(s.points[1].y))
+      .put("\" stroke=\"")
+      .color(s.pen)
+      .put("\"")
+      .put(kHairline)
+      .put("/>\n");
+}
+
+void SvgWriter::polygon(const Shape &s) {
+  const Frame &f = frame_;
+  Writer w(buffer_);
+  w.put("<polygon points=\"");
+  for (size_t i = 0; i < s.points.size(); i++) {
+    w.put(i == 0 ? "" : " ")
+        .num(f.pageX(s.points[i].x))
+        .put(",")
+        .num(f.pageY(s.points[i].y));
+  }
+  w.put("\" fill=\"")
+      .color(s.brush)
+      .put("\" fill-rule=\"")
+      .put(s.evenOdd ? "evenodd" : "nonzero")
+      .put("\" stroke=\"")
+      .color(s.pen)
+      .put("\"")
+      .put(kHairline)
+      .put("/>\n");
+}
+
+void SvgWriter::text(const Shape &s) {
+  const Frame &f = frame_;
+  double x = f.pageX(s.at.x), y = f.pageY(s.at.y);
+  // Counter-clockwise on a page whose Y grows downwards.
+  double turn = f.yUp() ? -s.angle : s.angle;
+  Writer w(buffer_);
+  w.put("<text x=\"")
+      .num(x)
+      .put("\" y=\"")
+      .num(y)
+      .put("\" font-family=\"")
+      .escaped(s.family)
+      .put("\" font-size=\"")
+      .num(s.size)
+      .put("\"");
+  if (s.bold) {
+    w.put(" font-weight=\"bold\"");
+  }
+  if (s.italic) {
+    w.put(" font-style=\"italic\"");
+  }
+  w.put(" fill=\"").color(s.pen).put("\"");
+  if (s.halign != HAlign::Left) {
+    w.put(s.halign == HAlign::Centre ? " text-anchor=\"middle\""
+                                     : " text-anchor=\"end\"");
+  }
+  if (s.valign == VAlign::Top) {
+    w.put(" dominant-baseline=\"text-before-edge\"");
+  }
+  if (turn != 0) {
+    w.put(" transform=\"rotate(")
+        .num(turn)
+        .put(" ")
+        .num(x)
+        .put(" ")
+        .num(y)
+        .put(")\"");
+  }
+  w.put(" xml:space=\"preserve\">").escaped(s.text).put("</text>\n");
+}
+
+void SvgWriter::flushIfFull() {
+  if (buffer_.size() >= kPiece) {
+    failed_ = failed_ || !out_.write(buffer_);
+    buffer_.clear();
+  }
+}
+
+bool SvgWriter::finish(std::string *error) {
+  buffer_.append("</svg>\n");
+  failed_ = failed_ || !out_.write(buffer_);
+  buffer_.clear();
+  if (failed_) {
+    *error = "the output refused the bytes";
+  }
+  return !failed_;
+}
+
+std::string SvgOf(const Picture &p) {
+  StringSink out;
+  SvgWriter svg(out);
+  svg.begin(p.frame);
+  for (const Shape &s : p.shapes) {
+    svg.shape(s);
+  }
+  std::string ignored; // a string takes every piece
+  svg.finish(&ignored);
+  return std::move(out.text);
 }
 
 } // namespace rorar::host

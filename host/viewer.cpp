@@ -10,6 +10,7 @@ Reading ReadPicture(const FilterApi &api, BlockFile *file,
   Recorder recorder;
   recorder.recording = options.record;
   recorder.observe = options.observe;
+  recorder.observeCall = options.observeCall;
   uint64_t every = options.pauseEvery;
   recorder.pauseAfter = [every](uint64_t objects) {
     return PauseEvery(every, objects);
@@ -40,7 +41,9 @@ Reading ReadPicture(const FilterApi &api, BlockFile *file,
       cp.save = session.checkpoint();
       cp.calls = recorder.calls.size();
       cp.objects = recorder.objects;
-      reading.checkpoints.push_back(cp);
+      if (options.record) {
+        reading.checkpoints.push_back(cp);
+      }
     }
     // VwStreamTell stores the live position in the save record: one past
     // the byte that ended the picture.

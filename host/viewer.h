@@ -37,8 +37,9 @@ struct Reading {
 
 struct ReadOptions {
   uint64_t pauseEvery = 256; // 0: never pause
-  bool record = true;        // keep the calls
+  bool record = true;        // keep the calls and the checkpoints
   CallObserver observe;      // sees every call as it is made
+  std::function<void(const Call &)> observeCall; // and whole (Recorder)
   // Read calls before giving up on a picture that does not end.
   uint64_t maxReadCalls = UINT64_C(1) << 32;
 };

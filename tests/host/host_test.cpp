@@ -225,9 +225,11 @@ TEST(Pauses, SameDrawingWhetherPausingAfterEveryObjectEveryNOrNever) {
       EXPECT_EQ(DrawingOf(r.calls), DrawingOf(never.calls))
           << name << " every " << every;
       EXPECT_EQ(SvgOf(PictureOf(r.calls)), svg) << name << " every " << every;
-      // Drawn as the calls come, with none kept: the same picture.
+      // Written as the calls come, with none kept: the same document.
       MemFile file(pic);
-      PictureMaker maker;
+      StringSink written;
+      SvgWriter writer(written);
+      PictureMaker maker(writer);
       ReadOptions streamed;
       streamed.pauseEvery = every;
       streamed.record = false;
@@ -236,8 +238,11 @@ TEST(Pauses, SameDrawingWhetherPausingAfterEveryObjectEveryNOrNever) {
         maker.add(routine, code, bytes, size);
       };
       Reading s = ReadPicture(LoadedApi(), file.file(), streamed);
-      EXPECT_TRUE(s.ended && s.calls.empty()) << name;
-      EXPECT_EQ(SvgOf(maker.take()), svg) << name << " every " << every;
+      EXPECT_TRUE(s.ended && s.calls.empty() && s.checkpoints.empty()) << name;
+      maker.finish();
+      std::string error;
+      EXPECT_TRUE(writer.finish(&error)) << error;
+      EXPECT_EQ(written.text, svg) << name << " every " << every;
       uint64_t objects = 0;
       for (const Call &c : never.calls) {
         objects += c.routine == SO_BREAK && c.code == SO_BREAK_OBJECT;

@@ -306,23 +306,46 @@ for sig in INT TERM HUP; do
 done
 [ "$signalled" -ge 2 ] || fail "only $signalled of the interrupted runs ended by the signal"
 
-# A picture that needs more memory than the process may have fails alone,
-# with a message, and the batch goes on. 2^20 lines in 5 MiB: their drawing
-# takes some 300 MiB. Skipped where the program cannot run under the limit
-# at all (AddressSanitizer reserves far more address space).
+# Memory does not grow with the picture: 2^20 lines in 5 MiB (their
+# drawing alone would take some 300 MiB, their trace more) convert to SVG
+# and PNG, trace and info under a limit of 192 MiB of address space. A PDF
+# grows with the drawing in cairo: it fails alone, with a message, leaves
+# nothing behind, and the batch goes on. Skipped where the program cannot
+# run under the limit at all (AddressSanitizer reserves far more address
+# space).
 limited() { bash -c 'ulimit -v 196608 && exec "$@"' limited "$@"; }
 if limited "$PICTOOL" --version >/dev/null 2>&1; then
   many_lines 20 "$T/big.pic"
-  expect 1 "^pictool: $T/big.pic: not enough memory to read it" \
-    limited "$PICTOOL" convert --out-dir "$T/batch4" -j 2 "$T/big.pic" \
-    "$SAMPLES/bar.pic"
-  [ "$(cat "$T/out")" = "converted 1, failed 1" ] || fail "batch out of memory: $(cat "$T/out")"
-  [ -s "$T/batch4/bar.svg" ] || fail "batch out of memory lost bar.svg"
-  expect 1 "^pictool: $T/big.pic: not enough memory to read it" \
-    limited "$PICTOOL" trace "$T/big.pic"
-  # Info keeps nothing of the picture: it counts under the same limit.
+  for format in svg png; do
+    expect 0 '' limited "$PICTOOL" convert "$T/big.pic" "$T/big.$format"
+  done
+  [ "$(grep -c '^<line ' "$T/big.svg")" = $((1 << 20)) ] || fail "SVG under a memory limit"
+  [ "$(od -An -tx1 -N8 "$T/big.png" | tr -d ' ')" = 89504e470d0a1a0a ] || fail "PNG under a memory limit"
+  rm -f "$T/big.svg" "$T/big.png"
+  expect 0 '' limited "$PICTOOL" trace "$T/big.pic"
+  [ "$(wc -l <"$T/out")" -gt $((2 << 20)) ] || fail "trace under a memory limit"
+  tail -1 "$T/out" | grep -q '"code":2' || fail "trace under a memory limit ends early"
   expect 0 '' limited "$PICTOOL" info "$T/big.pic"
   grep -qx "lines: $((1 << 20))" "$T/out" || fail "info under a memory limit"
+  expect 1 "^pictool: $T/big.pic: (cannot render: out of memory|not enough memory)" \
+    limited "$PICTOOL" convert --format pdf --out-dir "$T/batch4" -j 2 "$T/big.pic" \
+    "$SAMPLES/bar.pic"
+  [ "$(cat "$T/out")" = "converted 1, failed 1" ] || fail "batch out of memory: $(cat "$T/out")"
+  [ -s "$T/batch4/bar.pdf" ] || fail "batch out of memory lost bar.pdf"
+  [ "$(ls -A "$T/batch4")" = bar.pdf ] || fail "batch out of memory left $(ls -A "$T/batch4")"
+  # 64 texts of four letters, each of its own size some ten times the page's
+  # height: their glyph images would take gigabytes, their outlines nothing.
+  {
+    printf "$HEADER"
+    for ((i = 0; i < 64; i++)); do
+      low=$(printf '\\%03o' $((i * 4)))
+      printf '\254\177'"$low"'\177'"$low"'\250\000WM@#\000'
+    done
+    printf '\140'
+  } >"$T/huge-texts.pic"
+  expect 0 '' limited "$PICTOOL" convert "$T/huge-texts.pic" "$T/huge-texts.png"
+  [ "$(od -An -tx1 -N8 "$T/huge-texts.png" | tr -d ' ')" = 89504e470d0a1a0a ] ||
+    fail "PNG of texts ten pages high"
 fi
 
 # Trace: one JSON object per call, the same whatever the other name.

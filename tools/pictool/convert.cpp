@@ -1,6 +1,7 @@
 #include "convert.h"
 
 #include <cstdio>
+#include <memory>
 #include <new>
 
 #if RORAR_HAVE_CAIRO
@@ -17,6 +18,68 @@ using namespace rorar::host;
 
 namespace {
 
+// The standard output by its name in messages, else the path.
+std::string OutputName(const std::string &path) {
+  return path == "-" ? "the standard output" : path;
+}
+
+// The output file of one conversion, opened when the first piece comes:
+// an input that cannot be read leaves nothing behind and is told as such.
+class LazyOutput final : public ByteSink {
+public:
+  explicit LazyOutput(const std::string &path) : path_(path) {}
+  bool write(std::string_view bytes) override {
+    if (!opened_) {
+      opened_ = true;
+      if (!file_.open(path_, &error_)) {
+        return false;
+      }
+    }
+    if (!error_.empty()) {
+      return false;
+    }
+    if (!file_.write(bytes)) {
+      error_ = file_.error();
+      return false;
+    }
+    return true;
+  }
+  // Why the output could not be written; empty if nothing went wrong.
+  const std::string &error() const { return error_; }
+  bool commit(std::string *error) {
+    if (!opened_ && !write({})) {
+      *error = error_;
+      return false;
+    }
+    return file_.commit(error);
+  }
+
+private:
+  const std::string &path_;
+  OutputFile file_;
+  bool opened_ = false;
+  std::string error_;
+};
+
+std::unique_ptr<DocumentWriter> WriterFor(Format format, const Options &o,
+                                          ByteSink &file) {
+  switch (format) {
+  case Format::Svg:
+    return std::make_unique<SvgWriter>(file);
+#if RORAR_HAVE_CAIRO
+  case Format::Png:
+    return std::make_unique<PngWriter>(file, o.dpi, o.width);
+  default:
+    return std::make_unique<PdfWriter>(file, o.pdfCreated);
+#else
+  default:
+    // Refused by CanWrite before any file is read.
+    (void)o;
+    return std::make_unique<SvgWriter>(file);
+#endif
+  }
+}
+
 // ConvertOne, but memory running out throws std::bad_alloc.
 Outcome Converted(const LoadedFilter &filter, const Options &o,
                   const std::string &inPath, const std::string &outPath,
@@ -27,12 +90,14 @@ Outcome Converted(const LoadedFilter &filter, const Options &o,
             outPath + " is the input itself; it is not written over",
             {}};
   }
-  Input in;
-  // The picture is drawn as the filter calls, with no list of its calls.
-  PictureMaker maker(o.decoder());
+  LazyOutput file(outPath);
+  std::string error;
+  // Each shape goes into the output as soon as the filter has made it.
+  std::unique_ptr<DocumentWriter> writer = WriterFor(format, o, file);
+  PictureMaker maker(*writer, o.decoder());
   auto draw = [&maker](int routine, int32_t code, const uint8_t *bytes,
                        size_t size) { maker.add(routine, code, bytes, size); };
-  std::string error;
+  Input in;
   if (int status = ReadInput(filter, o, inPath, draw, &in, &error);
       status != kOk) {
     return {status, error, {}};
@@ -40,33 +105,19 @@ Outcome Converted(const LoadedFilter &filter, const Options &o,
   if (in.ending.early()) {
     out.warning = EarlyEndingWarning(in.ending);
   }
-  Picture picture = maker.take();
-  std::string bytes;
-  if (format == Format::Svg) {
-    bytes = SvgOf(picture);
-  } else if (format == Format::Png) {
-#if RORAR_HAVE_CAIRO
-    int w = 0, h = 0;
-    PngSize(picture.frame, o.dpi, o.width, &w, &h);
-    if (w > 32767 || h > 32767) {
-      return {kFailed, "the image would be too large", out.warning};
-    }
-    bytes = PngOf(picture, w, h, &error);
-#endif
-  } else {
-#if RORAR_HAVE_CAIRO
-    bytes = PdfOf(picture, o.pdfCreated, &error);
-#endif
+  maker.finish();
+  bool written = writer->finish(&error);
+  if (!file.error().empty()) {
+    return {kNoOutput,
+            "cannot write " + OutputName(outPath) + ": " + file.error(),
+            out.warning};
   }
-  if (bytes.empty()) {
-    return {kFailed, "cannot render: " + error, out.warning};
+  if (!written) {
+    return {kFailed, error, out.warning};
   }
-  if (outPath == "-") {
-    if (!WriteStdout(bytes)) {
-      return {kNoOutput, "cannot write the standard output", out.warning};
-    }
-  } else if (!WriteAtomically(outPath, bytes, &error)) {
-    return {kNoOutput, "cannot write " + outPath + ": " + error, out.warning};
+  if (!file.commit(&error)) {
+    return {kNoOutput, "cannot write " + OutputName(outPath) + ": " + error,
+            out.warning};
   }
   return out;
 }

@@ -15,38 +15,38 @@ namespace pictool {
 
 using namespace rorar::host;
 
-namespace {
-
-// Loads the filter and reads the one input file of trace and info; the
-// exit status when that fails, else kOk.
-int ReadSingle(const Options &o, std::unique_ptr<LoadedFilter> *filter,
-               Input *in) {
-  *filter = Load(o);
-  if (!*filter) {
+int Trace(const Options &o) {
+  std::unique_ptr<LoadedFilter> filter = Load(o);
+  if (!filter) {
     return kFailed;
   }
+  // Each call goes out as a line as soon as the filter has made it, in
+  // pieces of about 64 KiB.
+  std::string piece;
+  bool written = true;
+  auto flush = [&piece, &written] {
+    written = written && WriteStdout(piece);
+    piece.clear();
+  };
+  ReadOptions watch;
+  watch.record = false;
+  const TextDecoder &text = o.decoder();
+  watch.observeCall = [&](const Call &c) {
+    piece += JsonOf(c, o.raw, text);
+    piece += '\n';
+    if (piece.size() >= 64 * 1024) {
+      flush();
+    }
+  };
+  Input in;
   std::string error;
-  int status = ReadInput(**filter, o, o.args[0], nullptr, in, &error);
+  int status = ReadInput(*filter, o, o.args[0], std::move(watch), &in, &error);
+  flush();
   if (status != kOk) {
     Report(o.args[0], {status, error, {}});
-  }
-  return status;
-}
-
-} // namespace
-
-int Trace(const Options &o) {
-  std::unique_ptr<LoadedFilter> filter;
-  Input in;
-  if (int status = ReadSingle(o, &filter, &in); status != kOk) {
     return status;
   }
-  std::string out;
-  for (const Call &c : in.reading.calls) {
-    out += JsonOf(c, o.raw, o.decoder());
-    out += '\n';
-  }
-  if (!WriteStdout(out)) {
+  if (!written) {
     std::fprintf(stderr, "%s: cannot write the standard output\n", gProgram);
     return kNoOutput;
   }

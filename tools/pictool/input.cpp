@@ -47,13 +47,19 @@ int OpenChecked(const Options &o, const std::string &path,
 int ReadInput(const LoadedFilter &filter, const Options &o,
               const std::string &path, CallObserver observe, Input *in,
               std::string *error) {
+  ReadOptions watch;
+  watch.record = !observe;
+  watch.observe = std::move(observe);
+  return ReadInput(filter, o, path, std::move(watch), in, error);
+}
+
+int ReadInput(const LoadedFilter &filter, const Options &o,
+              const std::string &path, ReadOptions ro, Input *in,
+              std::string *error) {
   if (int status = OpenChecked(o, path, &in->file, error); status != kOk) {
     return status;
   }
-  ReadOptions ro;
   ro.pauseEvery = o.pauseEvery;
-  ro.record = !observe;
-  ro.observe = std::move(observe);
   // Every drawing object takes at least one byte of the file.
   ro.maxReadCalls = static_cast<uint64_t>(in->file->size()) + 16;
   in->reading = ReadPicture(filter.api(), in->file->file(), ro);

@@ -47,6 +47,11 @@ int OpenChecked(const Options &o, const std::string &path,
 int ReadInput(const rorar::host::LoadedFilter &filter, const Options &o,
               const std::string &path, rorar::host::CallObserver observe,
               Input *in, std::string *error);
+// The same, with the observers and what to keep of `watch`; its pauses and
+// its limit of read calls are set here.
+int ReadInput(const rorar::host::LoadedFilter &filter, const Options &o,
+              const std::string &path, rorar::host::ReadOptions watch,
+              Input *in, std::string *error);
 
 // Tells on the standard error what went wrong with `file`, if anything.
 void Report(const std::string &file, const Outcome &r);

@@ -23,7 +23,7 @@ namespace {
 mode_t gFileMode = 0644; // 0666 less the umask, once FixNewFileMode has run
 
 // Writes all of `bytes` to `fd`; false with errno set when it cannot.
-bool WriteAll(int fd, const std::string &bytes) {
+bool WriteAll(int fd, std::string_view bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
@@ -38,40 +38,56 @@ bool WriteAll(int fd, const std::string &bytes) {
   return true;
 }
 
-// Writes a new file at `path` as a nameless file in its folder that gets
-// its name once it is whole: one change to the folder, where a temporary
-// name and a rename take two, which many writers into one folder wait for.
-// Returns 1 when written, 0 when it cannot be done this way (`path` exists
-// already, the file system cannot make nameless files, linking is refused;
-// nothing is left behind), -1 on an error (errno set).
-int WriteNew(const std::string &path, const std::string &bytes) {
+// A nameless file in the folder of `path`, to get its name once it is
+// whole: one change to the folder, where a temporary name and a rename take
+// two, which many writers into one folder wait for. -1 when the file
+// system cannot make one.
+int OpenNameless(const std::string &path) {
 #ifdef O_TMPFILE
   int fd =
       open(FolderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, gFileMode);
-  if (fd < 0) {
-    return 0; /* no nameless files here; the other way tells what failed */
+  if (fd >= 0 && fchmod(fd, gFileMode) != 0) {
+    close(fd);
+    fd = -1;
   }
-  std::string self = "/proc/self/fd/" + std::to_string(fd);
-  int result = 1;
-  if (fchmod(fd, gFileMode) != 0 || !WriteAll(fd, bytes)) {
-    result = -1;
-  } else if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(),
-                    AT_SYMLINK_FOLLOW) != 0) {
-    result = 0; /* `path` exists, no /proc, or linking is refused */
-  }
-  int saved = errno;
-  if (close(fd) != 0 && result == 1) {
-    saved = errno;
-    unlink(path.c_str());
-    result = -1;
-  }
-  errno = saved;
-  return result;
+  return fd;
 #else
   (void)path;
-  (void)bytes;
-  return 0;
+  return -1;
 #endif
+}
+
+// Names the nameless file `fd` `path`, which must not exist. False with
+// errno set.
+bool LinkNameless(int fd, const std::string &path) {
+  std::string self = "/proc/self/fd/" + std::to_string(fd);
+  return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(),
+                AT_SYMLINK_FOLLOW) == 0;
+}
+
+// A temporary file beside `path` that will replace it, with the mode,
+// owner and group of `old`, the file that it replaces (the owner and group
+// where the process may set them), or the mode of a new file without it.
+// The descriptor with `*temp` named, or -1 with errno set.
+int OpenTemporary(const std::string &path, const struct stat *old,
+                  std::string *temp) {
+  *temp = FolderOf(path) + "/." + BaseName(path) + ".XXXXXX";
+  int fd = MakeTemporary(temp);
+  if (fd < 0) {
+    return -1;
+  }
+  if (old && fchown(fd, old->st_uid, old->st_gid) != 0) {
+    (void)!fchown(fd, static_cast<uid_t>(-1), old->st_gid);
+  }
+  if (fchmod(fd, old ? old->st_mode & 07777 : gFileMode) != 0) {
+    int saved = errno;
+    close(fd);
+    unlink(temp->c_str());
+    ForgetTemporary(*temp);
+    errno = saved;
+    return -1;
+  }
+  return fd;
 }
 
 // The file that writing `path` changes: `path` itself or, when it is a
@@ -96,56 +112,6 @@ bool FinalTarget(const std::string &path, std::string *target) {
   return false;
 }
 
-// Writes `path` through a temporary file in the same folder and a rename.
-// The new file keeps the mode, owner and group of `old`, the file that it
-// replaces (the owner and group where the process may set them), or has
-// the mode of a new file without it.
-bool Replace(const std::string &path, const std::string &bytes,
-             const struct stat *old, std::string *error) {
-  std::string temp = FolderOf(path) + "/." + BaseName(path) + ".XXXXXX";
-  int fd = MakeTemporary(&temp);
-  if (fd < 0) {
-    *error = std::strerror(errno);
-    return false;
-  }
-  if (old && fchown(fd, old->st_uid, old->st_gid) != 0) {
-    (void)!fchown(fd, static_cast<uid_t>(-1), old->st_gid);
-  }
-  bool ok = fchmod(fd, old ? old->st_mode & 07777 : gFileMode) == 0 &&
-            WriteAll(fd, bytes);
-  int saved = errno;
-  if (close(fd) != 0 && ok) {
-    ok = false;
-    saved = errno;
-  }
-  if (ok && rename(temp.c_str(), path.c_str()) != 0) {
-    ok = false;
-    saved = errno;
-  }
-  if (!ok) {
-    unlink(temp.c_str());
-    *error = std::strerror(saved);
-  }
-  ForgetTemporary(temp);
-  return ok;
-}
-
-// Writes into `path`, a device or FIFO that takes the bytes as they come.
-bool WriteInto(const std::string &path, const std::string &bytes,
-               std::string *error) {
-  int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
-  bool ok = fd >= 0 && WriteAll(fd, bytes);
-  int saved = errno;
-  if (fd >= 0 && close(fd) != 0 && ok) {
-    ok = false;
-    saved = errno;
-  }
-  if (!ok) {
-    *error = std::strerror(saved);
-  }
-  return ok;
-}
-
 } // namespace
 
 void FixNewFileMode() {
@@ -154,35 +120,145 @@ void FixNewFileMode() {
   gFileMode = 0666 & ~mask;
 }
 
-// A new file is written as in WriteNew, an existing one replaced, both
-// through any symbolic links, so that a link stays a link to the new
+OutputFile::~OutputFile() { discard(); }
+
+void OutputFile::discard() {
+  if (fd_ >= 0) {
+    close(fd_);
+    fd_ = -1;
+  }
+  if (kind_ == Temporary) {
+    unlink(temp_.c_str());
+    ForgetTemporary(temp_);
+  }
+  kind_ = Closed;
+}
+
+// A new file is made nameless where it can be, an existing one replaced,
+// both through any symbolic links, so that a link stays a link to the new
 // picture. A device or a FIFO is written into, never replaced.
-bool WriteAtomically(const std::string &path, const std::string &bytes,
-                     std::string *error) {
-  std::string target;
-  if (!FinalTarget(path, &target)) {
+bool OutputFile::open(const std::string &path, std::string *error) {
+  discard();
+  error_.clear();
+  if (path == "-") {
+    kind_ = Stdout;
+    return true;
+  }
+  if (!FinalTarget(path, &path_)) {
     *error = std::strerror(errno);
     return false;
   }
   struct stat old;
-  if (stat(target.c_str(), &old) != 0) {
-    int fresh = WriteNew(target, bytes);
-    if (fresh < 0) {
-      *error = std::strerror(errno);
-    }
-    if (fresh != 0) {
-      return fresh > 0;
-    }
-    return Replace(target, bytes, nullptr, error);
-  }
-  if (S_ISDIR(old.st_mode)) {
+  bool exists = stat(path_.c_str(), &old) == 0;
+  if (exists && S_ISDIR(old.st_mode)) {
     *error = std::strerror(EISDIR);
     return false;
   }
-  if (!S_ISREG(old.st_mode)) {
-    return WriteInto(target, bytes, error);
+  if (exists && !S_ISREG(old.st_mode)) {
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
+    kind_ = Into;
+  } else if (!exists && (fd_ = OpenNameless(path_)) >= 0) {
+    kind_ = Nameless;
+  } else {
+    fd_ = OpenTemporary(path_, exists ? &old : nullptr, &temp_);
+    kind_ = Temporary;
   }
-  return Replace(target, bytes, &old, error);
+  if (fd_ < 0) {
+    *error = std::strerror(errno);
+    kind_ = Closed;
+    return false;
+  }
+  return true;
+}
+
+bool OutputFile::write(std::string_view bytes) {
+  bool ok = kind_ == Stdout ? std::fwrite(bytes.data(), 1, bytes.size(),
+                                          stdout) == bytes.size()
+                            : fd_ >= 0 && WriteAll(fd_, bytes);
+  if (!ok && error_.empty()) {
+    error_ = std::strerror(errno);
+  }
+  return ok;
+}
+
+// Gives the nameless file `fd` the name `path`, which may have come to
+// exist since it was opened (or linking may be refused): then through a
+// temporary name and a rename. False with errno set.
+bool NameNameless(int fd, const std::string &path) {
+  if (LinkNameless(fd, path)) {
+    return true;
+  }
+  std::string temp = FolderOf(path) + "/." + BaseName(path) + ".XXXXXX";
+  int placeholder = MakeTemporary(&temp);
+  if (placeholder < 0) {
+    return false;
+  }
+  close(placeholder);
+  bool ok = unlink(temp.c_str()) == 0 && LinkNameless(fd, temp) &&
+            rename(temp.c_str(), path.c_str()) == 0;
+  int saved = errno;
+  if (!ok) {
+    unlink(temp.c_str());
+  }
+  ForgetTemporary(temp);
+  errno = saved;
+  return ok;
+}
+
+bool OutputFile::commit(std::string *error) {
+  bool ok = true;
+  switch (kind_) {
+  case Closed:
+    errno = EBADF;
+    ok = false;
+    break;
+  case Stdout:
+    ok = std::fflush(stdout) == 0;
+    break;
+  case Into:
+    ok = close(fd_) == 0;
+    fd_ = -1;
+    break;
+  case Nameless:
+    ok = NameNameless(fd_, path_);
+    if (close(fd_) != 0 && ok) {
+      int saved = errno;
+      unlink(path_.c_str());
+      errno = saved;
+      ok = false;
+    }
+    fd_ = -1;
+    break;
+  case Temporary:
+    ok = close(fd_) == 0;
+    fd_ = -1;
+    ok = ok && rename(temp_.c_str(), path_.c_str()) == 0;
+    if (ok) {
+      ForgetTemporary(temp_);
+      kind_ = Closed;
+    }
+    break;
+  }
+  if (!ok) {
+    *error = std::strerror(errno);
+    discard();
+    return false;
+  }
+  kind_ = Closed;
+  return true;
+}
+
+bool WriteAtomically(const std::string &path, const std::string &bytes,
+                     std::string *error) {
+  OutputFile out;
+  if (!out.open(path, error)) {
+    return false;
+  }
+  if (!out.write(bytes)) {
+    *error = out.error();
+    return false;
+  }
+  return out.commit(error);
 }
 
 bool WriteStdout(const std::string &bytes) {
