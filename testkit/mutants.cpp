@@ -4,11 +4,11 @@
 // small random pictures. The same arguments give the same files, byte for
 // byte, on every machine.
 //
-//   pic_mutants OUTDIR COUNT [PICFILE...]
+//   pic_mutants [-s KIB] OUTDIR COUNT [PICFILE...]
 //
-// OUTDIR/large-MIX.pic is a picture of 8 MiB of each mix; OUTDIR/mNNNNN.pic
-// the damaged files. Most keep the 17-byte header, so that a reader goes on
-// past it; some have it damaged too.
+// OUTDIR/large-MIX.pic is a picture of 8 MiB (or KIB KiB) of each mix;
+// OUTDIR/mNNNNN.pic the damaged files. Most keep the 17-byte header, so that
+// a reader goes on past it; some have it damaged too.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -103,16 +103,23 @@ bool Write(const std::string &path, const Bytes &b) {
 } // namespace
 
 int main(int argc, char **argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: %s OUTDIR COUNT [PICFILE...]\n", argv[0]);
+  size_t large = size_t{8} << 20;
+  int first = 1;
+  if (argc > 2 && std::string(argv[1]) == "-s") {
+    large = static_cast<size_t>(std::atol(argv[2])) << 10;
+    first = 3;
+  }
+  if (argc - first < 2 || large == 0) {
+    std::fprintf(stderr, "usage: %s [-s KIB] OUTDIR COUNT [PICFILE...]\n",
+                 argv[0]);
     return 4;
   }
-  std::string dir = argv[1];
-  long count = std::atol(argv[2]);
+  std::string dir = argv[first];
+  long count = std::atol(argv[first + 1]);
   const Mix mixes[] = {Mix::Lines, Mix::Polygons, Mix::Texts, Mix::Chart,
                        Mix::Every};
   std::vector<Bytes> bases;
-  for (int i = 3; i < argc; i++) {
+  for (int i = first + 2; i < argc; i++) {
     std::ifstream in(argv[i], std::ios::binary);
     if (!in) {
       std::fprintf(stderr, "%s: cannot read %s\n", argv[0], argv[i]);
@@ -125,7 +132,7 @@ int main(int argc, char **argv) {
   for (Mix m : mixes) {
     bases.push_back(rorar::test::RandomPicture(m, 2048, seed++));
     if (!Write(dir + "/large-" + rorar::test::MixName(m) + ".pic",
-               rorar::test::RandomPicture(m, size_t{8} << 20, seed++))) {
+               rorar::test::RandomPicture(m, large, seed++))) {
       std::fprintf(stderr, "%s: cannot write into %s\n", argv[0], dir.c_str());
       return 3;
     }
