@@ -5,13 +5,29 @@
  */
 #include <string.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "pic_draw.h"
 
 /* `count` points from the buffered block into the point list, in the
- * machine's byte order: one pass that the compiler vectorises. */
+ * machine's byte order. A point is two 16-bit values, as in the file, so
+ * this swaps the bytes of every 16-bit value: four points at a time with
+ * SSE2 (WebAssembly's SIMD takes the same path, where the compiler does not
+ * vectorise the plain loop as well), the rest one by one. */
 static void PicTakePoints(PointItem *__restrict to,
                           const uint8_t *__restrict from, int32_t count) {
-  for (int32_t i = 0; i < count; i++) {
+  int32_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 4 <= count; i += 4) {
+    __m128i group =
+        _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + 4 * i));
+    group = _mm_or_si128(_mm_slli_epi16(group, 8), _mm_srli_epi16(group, 8));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(to + i), group);
+  }
+#endif
+  for (; i < count; i++) {
     to[i].x = static_cast<int16_t>(PicBig16(from + 4 * i));
     to[i].y = static_cast<int16_t>(PicBig16(from + 4 * i + 2));
   }
