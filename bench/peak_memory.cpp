@@ -7,8 +7,10 @@
 //
 // The pictures are the test kit's random pictures of lines. A command whose
 // peak stays within twice its peak on the smallest picture and under 64 MiB
-// keeps to constant memory. A PDF grows with the drawing in cairo: it runs
-// under a limit of address space and is told as over it when it reaches it.
+// keeps to constant memory, and every command but PDF must: the program
+// fails (status 1) when one does not. A PDF grows with the drawing in cairo:
+// it runs under a limit of address space and is told as over it when it
+// reaches it.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/time.h>
@@ -164,6 +166,11 @@ int main(int argc, char **argv) {
       bool constant = big <= 2 * small && big < kConstantMiB;
       std::printf("%-12s %6.2fx, %6.1f MiB: %s\n", commands[c].name,
                   big / small, big, constant ? "constant" : "grows");
+      if (!constant && !commands[c].limited) {
+        std::fprintf(stderr, "FAILED %s: its peak grows with the picture\n",
+                     commands[c].name);
+        failed = true;
+      }
     }
   }
   return failed ? 1 : 0;
