@@ -22,21 +22,47 @@ void SetColor(cairo_t *cr, uint32_t c) {
 // The sides of a surface in its units, never 0.
 double Side(double v) { return v > 0 ? v : 1; }
 
+// The larger of the two sides of a `size` by `size` square on the device.
+double DeviceEm(cairo_t *cr, double size) {
+  double ax = size, ay = 0, bx = 0, by = size;
+  cairo_user_to_device_distance(cr, &ax, &ay);
+  cairo_user_to_device_distance(cr, &bx, &by);
+  return std::max(std::hypot(ax, ay), std::hypot(bx, by));
+}
+
 // The largest glyph, in pixels of its em, that is drawn from cairo's glyph
 // images.
 constexpr double kLargestGlyphImage = 256;
 
-// Whether a text of `size` units would be shown on `cr` as glyph images
-// larger than kLargestGlyphImage pixels. A PDF keeps its texts as texts.
-bool RastersLargeGlyphs(cairo_t *cr, double size) {
-  if (cairo_surface_get_type(cairo_get_target(cr)) !=
-      CAIRO_SURFACE_TYPE_IMAGE) {
-    return false;
-  }
-  double ax = size, ay = 0, bx = 0, by = size;
-  cairo_user_to_device_distance(cr, &ax, &ay);
-  cairo_user_to_device_distance(cr, &bx, &by);
-  return std::max(std::hypot(ax, ay), std::hypot(bx, by)) > kLargestGlyphImage;
+// Whether a text whose em is `em` pixels on `cr` would be shown as glyph
+// images larger than kLargestGlyphImage pixels. A PDF keeps its texts as
+// texts.
+bool RastersLargeGlyphs(cairo_t *cr, double em) {
+  return cairo_surface_get_type(cairo_get_target(cr)) ==
+             CAIRO_SURFACE_TYPE_IMAGE &&
+         em > kLargestGlyphImage;
+}
+
+// The largest em, in device pixels, that FreeType is asked to scale a face
+// to. It refuses 65536 pixels and more, and a face that it has refused once
+// fails every later scaled font made from it, in this picture and the next.
+// A larger text is measured and outlined at kOutlineEm and filled under the
+// scale that gives it its size.
+constexpr double kLargestScaledFont = 16384;
+constexpr double kOutlineEm = 1024;
+
+// Moves to where a text's first glyph starts, from its point at the origin,
+// for its alignment in the current font.
+void MoveToOrigin(cairo_t *cr, const Shape &s, const char *utf8) {
+  cairo_font_extents_t fe;
+  cairo_font_extents(cr, &fe);
+  cairo_text_extents_t te;
+  cairo_text_extents(cr, utf8, &te);
+  double dx = s.halign == HAlign::Right    ? -te.x_advance
+              : s.halign == HAlign::Centre ? -te.x_advance / 2
+                                           : 0;
+  double dy = s.valign == VAlign::Top ? fe.ascent : -fe.descent;
+  cairo_move_to(cr, dx, dy);
 }
 
 } // namespace
@@ -83,6 +109,7 @@ void CairoWriter::begin(const Frame &f) {
     return;
   }
   cr_ = cairo_create(surface_);
+  cairo_translate(cr_, margin_, margin_);
   cairo_scale(cr_, w / Side(f.width()), h / Side(f.height()));
   SetColor(cr_, f.background);
   cairo_rectangle(cr_, 0, 0, f.width(), f.height());
@@ -155,32 +182,48 @@ void CairoWriter::text(const Shape &s) {
   const char *utf8 = s.text.c_str();
   cairo_save(cr_);
   cairo_translate(cr_, f.pageX(s.at.x), f.pageY(s.at.y));
-  double turn = (f.yUp() ? -s.angle : s.angle) * kPi / 180.0;
-  cairo_rotate(cr_, turn);
+  cairo_rotate(cr_, f.pageTurn(s.angle) * kPi / 180.0);
   if (cairo_font_face_t *face = fonts.get(s.family, s.bold, s.italic)) {
     cairo_set_font_face(cr_, face);
   }
-  cairo_set_font_size(cr_, s.size);
-  cairo_font_extents_t fe;
-  cairo_font_extents(cr_, &fe);
-  cairo_text_extents_t te;
-  cairo_text_extents(cr_, utf8, &te);
-  double dx = s.halign == HAlign::Right    ? -te.x_advance
-              : s.halign == HAlign::Centre ? -te.x_advance / 2
-                                           : 0;
-  double dy = s.valign == VAlign::Top ? fe.ascent : 0;
-  cairo_move_to(cr_, dx, dy);
   SetColor(cr_, s.pen);
-  if (RastersLargeGlyphs(cr_, s.size)) {
-    // cairo keeps the image of every glyph it shows, whatever its size:
-    // a few hundred texts a page high would hold gigabytes. Their outlines
-    // are filled instead, which costs the same whatever the size.
+  double em = DeviceEm(cr_, s.size);
+  if (em > kLargestScaledFont) {
+    // The outline at a size FreeType takes, with no scale at all, then
+    // filled at the text's own size.
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_set_font_size(cr_, kOutlineEm);
+    cairo_new_path(cr_);
+    MoveToOrigin(cr_, s, utf8);
     cairo_text_path(cr_, utf8);
+    cairo_path_t *outline = cairo_copy_path(cr_);
+    cairo_new_path(cr_);
+    cairo_restore(cr_);
+    cairo_scale(cr_, s.size / kOutlineEm, s.size / kOutlineEm);
+    cairo_append_path(cr_, outline);
+    cairo_path_destroy(outline);
     cairo_fill(cr_);
   } else {
-    cairo_show_text(cr_, utf8);
+    cairo_set_font_size(cr_, s.size);
+    MoveToOrigin(cr_, s, utf8);
+    if (RastersLargeGlyphs(cr_, em)) {
+      // cairo keeps the image of every glyph it shows, whatever its size:
+      // a few hundred texts a page high would hold gigabytes. Their
+      // outlines are filled instead, which costs the same whatever the
+      // size.
+      cairo_text_path(cr_, utf8);
+      cairo_fill(cr_);
+    } else {
+      cairo_show_text(cr_, utf8);
+    }
   }
   cairo_restore(cr_);
+  if (cairo_status(cr_) == CAIRO_STATUS_FREETYPE_ERROR) {
+    // This picture has failed; faces made afresh keep the next one from
+    // failing with it.
+    fonts.clear();
+  }
 }
 
 bool CairoWriter::finish(std::string *error) {

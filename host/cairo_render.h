@@ -46,6 +46,9 @@ protected:
   ByteSink &out_;
   bool refused_ = false; // the sink refused a piece
   std::string error_;
+  // Device units of surface around the page on every side, which a
+  // surface may leave for checks of what a picture draws outside its page.
+  double margin_ = 0;
 
 private:
   void line(const Shape &s);

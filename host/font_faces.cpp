@@ -54,9 +54,14 @@ std::mutex &FontWork() {
 
 FontFaces::~FontFaces() {
   std::lock_guard<std::mutex> lock(FontWork());
+  clear();
+}
+
+void FontFaces::clear() {
   for (auto &entry : faces_) {
     cairo_font_face_destroy(entry.second);
   }
+  faces_.clear();
 }
 
 cairo_font_face_t *FontFaces::get(const std::string &families, bool bold,

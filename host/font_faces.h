@@ -39,6 +39,9 @@ public:
   // object; null when cairo cannot make one. Where other threads draw,
   // called holding FontWork().
   cairo_font_face_t *get(const std::string &families, bool bold, bool italic);
+  // Lets go of every face, so that the next get() makes a new one. Called
+  // holding FontWork() where other threads draw.
+  void clear();
 
 private:
   std::map<std::tuple<std::string, bool, bool>, cairo_font_face_t *> faces_;

@@ -10,10 +10,14 @@
 //  - a polygon is filled with the brush colour and outlined with the pen;
 //    attribute 259 value 1 fills even-odd, 2 non-zero;
 //  - a text stands at its reference point in the font's height in frame
-//    units, turned by the escapement (tenths of a degree, counter-clockwise),
-//    aligned by its flags: horizontal 0 left, 2 right, 6 centre; vertical 0
-//    top (the text hangs below the point), 8 bottom (it stands on the point);
-//    it is drawn in the pen colour;
+//    units, turned by the escapement in tenths of a degree clockwise as the
+//    page is seen (Y growing upwards): 900 reads downwards, 1800 upside
+//    down, 2700 upwards, as 1-2-3 writes its Y-axis titles. Its flags align
+//    it in its own turned frame: horizontal 0 left, 2 right, 6 centre of its
+//    advance; vertical 0 top, 8 bottom, the edges of the character cell (the
+//    font's ascent above the baseline, its descent below it), so that a
+//    text at the page's edge stays on the page; it is drawn in the pen
+//    colour;
 //  - the characters are read in the character set of the text decoder;
 //  - the font is a CSS family list, the same for every writer: the font's
 //    face name, if any, then for the class of the pitch-and-family byte in
@@ -45,6 +49,10 @@ struct Frame {
   // Frame coordinates to a page whose origin is the top left corner, Y down.
   double pageX(double x) const { return right >= left ? x - left : left - x; }
   double pageY(double y) const { return yUp() ? top - y : y - top; }
+  // The clockwise turn on the page, in degrees, of a text whose escapement
+  // is `angle` degrees: the escapement turns from the frame's X axis
+  // towards its Y axis pointing down.
+  double pageTurn(double angle) const { return yUp() ? angle : -angle; }
   // Physical size in inches (units per inch 0 counts as 600).
   double inchesWide() const;
   double inchesHigh() const;
@@ -68,7 +76,7 @@ struct Shape {
   Point at;
   std::string text; // the characters as UTF-8, each one that can be shown
   double size = 0;  // em height in frame units
-  double angle = 0; // degrees, counter-clockwise
+  double angle = 0; // the escapement in degrees (Frame::pageTurn)
   HAlign halign = HAlign::Left;
   VAlign valign = VAlign::Top;
   std::string family; // a CSS font-family list

@@ -173,8 +173,7 @@ void SvgWriter::polygon(const Shape &s) {
 void SvgWriter::text(const Shape &s) {
   const Frame &f = frame_;
   double x = f.pageX(s.at.x), y = f.pageY(s.at.y);
-  // Counter-clockwise on a page whose Y grows downwards.
-  double turn = f.yUp() ? -s.angle : s.angle;
+  double turn = f.pageTurn(s.angle);
   Writer w(buffer_);
   w.put("<text x=\"")
       .num(x)
@@ -196,9 +195,8 @@ void SvgWriter::text(const Shape &s) {
     w.put(s.halign == HAlign::Centre ? " text-anchor=\"middle\""
                                      : " text-anchor=\"end\"");
   }
-  if (s.valign == VAlign::Top) {
-    w.put(" dominant-baseline=\"text-before-edge\"");
-  }
+  w.put(s.valign == VAlign::Top ? " dominant-baseline=\"text-before-edge\""
+                                : " dominant-baseline=\"text-after-edge\"");
   if (turn != 0) {
     w.put(" transform=\"rotate(")
         .num(turn)

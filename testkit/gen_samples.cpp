@@ -37,7 +37,7 @@ constexpr uint8_t kLeftMiddle = 0x01;
 constexpr uint8_t kRightMiddle = 0x03;
 constexpr uint8_t kCentreBottom = 0x04; // centred, standing on the point
 constexpr uint8_t kLeftTop = 0x05;
-constexpr uint8_t kTurned90 = 0x30; // 90 degrees counter-clockwise
+constexpr uint8_t kReadsUpwards = 0x10; // angle 2700, as 1-2-3's Y titles
 
 Points Rect(int x0, int y0, int x1, int y1) {
   return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
@@ -71,7 +71,7 @@ std::vector<uint8_t> Bar() {
     b.text(kCentreMiddle, labels[i]);
   }
   b.textSize(120, 110).move(200, (y0 + y1) / 2);
-  b.text(kTurned90 | kCentreBottom, "Units");
+  b.text(kReadsUpwards | kCentreBottom, "Units");
   return b.end().take();
 }
 

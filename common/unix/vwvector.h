@@ -83,11 +83,18 @@ typedef struct BrushRecord {
   uint32_t reserved8;
 } BrushRecord;
 
-/* Field order and widths of the 16-bit logical font record. */
+/* Field order and widths of the 16-bit logical font record.
+ *
+ * escapement and orientation give the direction of the text's baseline in
+ * tenths of a degree, clockwise as the page is seen with Y growing upwards:
+ * a host turns the text from the frame's X axis towards its -Y axis. So 900
+ * reads downwards, 1800 upside down, and 2700 upwards: the Y-axis title that
+ * 1-2-3 writes at X = 0 with angle 2700 and top alignment reads from bottom
+ * to top and lies to the right of X = 0, on the page. */
 typedef struct FontRecord {
   int16_t height;
   int16_t width;
-  int16_t escapement;  /* tenths of a degree, counter-clockwise */
+  int16_t escapement;  /* tenths of a degree; see below */
   int16_t orientation; /* tenths of a degree */
   int16_t weight;
   uint8_t italic;
@@ -121,8 +128,11 @@ typedef struct PointItem {
 #define VW_MAX_POLYGON_POINTS 128
 #define VW_TEXT_AREA 506 /* 505 characters and a NUL */
 
-/* Alignment flags of a text: horizontal 0 left, 2 right, 6 centre, plus
- * vertical 0 top, 8 bottom (baseline). */
+/* Alignment flags of a text, in its own turned frame: horizontal 0 left,
+ * 2 right, 6 centre, plus vertical 0 top, 8 bottom. Top and bottom are the
+ * edges of the character cell, not the baseline: a text aligned at the top
+ * hangs below its point by the font's ascent, one aligned at the bottom
+ * stands above it by the font's descent. */
 enum {
   VW_ALIGN_LEFT = 0,
   VW_ALIGN_RIGHT = 2,

@@ -106,7 +106,7 @@ TEST(Svg, SmallFixturesMatchTheirGoldenFiles) {
                     .move(1600, 2000)
                     .text(0x04, "Title <&> \"q\"")
                     .move(200, 1000)
-                    .text(0x35, "up")
+                    .text(0x15, "up") // 2700: reads upwards
                     .move(3000, 600)
                     .text(0x06, "\xE9t\xE9 \x01")
                     .end()

@@ -441,6 +441,18 @@ done
 expect 4 "unknown character set 'KLINGON'" \
   "$PICTOOL" trace --encoding KLINGON "$T/dos.pic"
 
+# A text too large for FreeType at this width (81,505 pixels high) is drawn,
+# and the charts after it on the same thread draw as they do alone.
+printf "$HEADER"'\254\000\144\177\132\250\000Hi\000\140' >"$T/big-text.pic"
+for s in text bar; do
+  expect 0 '' "$PICTOOL" convert --width 8000 "$SAMPLES/$s.pic" "$T/$s-alone.png"
+done
+expect 0 '' "$PICTOOL" convert --out-dir "$T/after-big" \
+  --format png --width 8000 -j 1 "$T/big-text.pic" "$SAMPLES/text.pic" "$SAMPLES/bar.pic"
+for s in text bar; do
+  cmp -s "$T/after-big/$s.png" "$T/$s-alone.png" || fail "$s.png after a huge text"
+done
+
 # The committed samples are what their generator writes.
 mkdir "$T/gen"
 "$GEN" "$T/gen" >/dev/null || fail "gen_samples"
