@@ -27,11 +27,13 @@ cairo_status_t MarginPngWriter::complete(cairo_surface_t *surface) {
 }
 
 long PaintedOutside(const Image &image, int margin) {
+  // A shape on the page's edge spills half its one-pixel outline over it.
+  const int band = margin - 1;
   long painted = 0;
   for (int y = 0; y < image.height; y++) {
     for (int x = 0; x < image.width; x++) {
-      bool inside = x >= margin && x < image.width - margin && y >= margin &&
-                    y < image.height - margin;
+      bool inside = x >= band && x < image.width - band && y >= band &&
+                    y < image.height - band;
       if (!inside && (image.at(x, y) & 0xFFFFFF) != kMarginMarker) {
         painted++;
       }

@@ -28,7 +28,8 @@ private:
 };
 
 // The pixels of `image` within `margin` of its edges that are not the
-// marker: what was drawn outside the page.
+// marker: what was drawn outside the page, beyond the pixel along its edge
+// that the outline of a shape on the edge takes half of.
 long PaintedOutside(const Image &image, int margin);
 
 } // namespace rorar::test

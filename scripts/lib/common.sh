@@ -42,5 +42,5 @@ configure_build() {
 
 # run_ctest DIR: runs one tree's suite.
 run_ctest() {
-  ctest --test-dir "$1" -j "$JOBS" --output-on-failure --timeout 600 "${@:2}"
+  ctest --test-dir "$1" -j "$JOBS" --output-on-failure --timeout 600 -LE browser "${@:2}"
 }

@@ -388,7 +388,7 @@ done
 
 # Info.
 expect 0 '' "$PICTOOL" info "$T/bar.pic"
-for want in "format: Lotus PIC (file identifier 1509, kind 4)" \
+for want in "format: Lotus 1-2-3 Chart (PRONOM x-fmt/82; the filter's file identifier 1509, kind 4)" \
   "filter build date and time, as the filter reports them: Nov 21 1995 09:56:29" \
   "size: $(stat -c %s "$T/bar.pic") bytes" "lines: 6" "polygons: 4" \
   "texts: 10" "ended: end-of-data opcode 0x60 at offset $(($(stat -c %s "$T/bar.pic") - 1))"; do
@@ -440,6 +440,11 @@ for set in CP437 CP850; do
 done
 expect 4 "unknown character set 'KLINGON'" \
   "$PICTOOL" trace --encoding KLINGON "$T/dos.pic"
+
+# A text of no characters, as 1-2-3 writes its empty titles, gives no line.
+printf "$HEADER"'\250\000\000\250\000A\000\140' >"$T/empty-title.pic"
+expect 0 '' "$PICTOOL" text "$T/empty-title.pic"
+[ "$(cat "$T/out")" = A ] || fail "text of an empty title: $(od -c "$T/out")"
 
 # A text too large for FreeType at this width (81,505 pixels high) is drawn,
 # and the charts after it on the same thread draw as they do alone.

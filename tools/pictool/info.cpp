@@ -4,6 +4,7 @@
 
 #include "commands.h"
 #include "output.h"
+#include "pic_format.h"
 #include "survey.h"
 
 namespace pictool {
@@ -14,11 +15,14 @@ namespace {
 
 std::string TextOf(const Survey &s, const FilterFacts &f) {
   std::string text = "file: " + s.path + "\n";
+  // The name that info --json gives; the filter's identity table calls
+  // the format "Lotus PIC".
+  text += std::string("format: ") + kPicFormatName + " (PRONOM " + kPicPronom;
   if (!f.format.empty()) {
-    text += "format: " + f.format + " (file identifier " +
-            std::to_string(f.fileId) + ", kind " + std::to_string(f.kind) +
-            ")\n";
+    text += "; the filter's file identifier " + std::to_string(f.fileId) +
+            ", kind " + std::to_string(f.kind);
   }
+  text += ")\n";
   if (!f.built.empty()) {
     text +=
         "filter build date and time, as the filter reports them: " + f.built +

@@ -24,8 +24,10 @@ int Text(const Options &o) {
   // each text stays on its line.
   auto take = [&](int routine, int32_t code, const uint8_t *bytes,
                   size_t size) {
+    // A text of no characters (1-2-3 writes its empty titles so) gives
+    // no line.
     if (routine != SO_VECTOROBJECT || code != SO_OBJ_TEXT ||
-        size < sizeof(TextHead)) {
+        size <= sizeof(TextHead)) {
       return;
     }
     out += decoder.shown(std::string_view(

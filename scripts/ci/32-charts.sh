@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Where texts land as Chromium draws pictool's SVG, and the real charts of
+# the 1980s beside the project (../shared/real-pic) when they are there:
+# nothing outside the page in SVG or PNG, the PNG as Chromium draws the
+# SVG. About 25 seconds once the g++ tree is built.
+set -euo pipefail
+source "$(dirname "$0")/../lib/common.sh"
+need_pkgs chromium fonts-liberation fontconfig cmake make g++ libcairo2-dev \
+  pkg-config libgtest-dev
+
+BUILD=$BUILD_ROOT/gcc
+configure_build "$BUILD" -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++
+ctest --test-dir "$BUILD" --output-on-failure -L browser -V
