@@ -8,6 +8,9 @@
  *   pixbuf_check refused FILE        no PIC loader for FILE
  *   pixbuf_check error FILE          the PIC loader, asked by name, gives a
  *                                    GError for FILE
+ *   pixbuf_check after FIRST W H PIC PNG
+ *                                    FIRST is drawn at W by H, then PIC
+ *                                    gives PNG's pixels, in one process
  *
  * The loaders are those of GDK_PIXBUF_MODULE_FILE. Exits 0 when all holds. */
 #include <gdk-pixbuf/gdk-pixbuf.h>
@@ -215,8 +218,18 @@ int main(int argc, char **argv) {
     check_refused(argv[2]);
   } else if (argc == 3 && strcmp(argv[1], "error") == 0) {
     check_error(argv[2]);
+  } else if (argc == 7 && strcmp(argv[1], "after") == 0) {
+    GError *error = NULL;
+    GdkPixbuf *first = gdk_pixbuf_new_from_file_at_scale(
+        argv[2], atoi(argv[3]), atoi(argv[4]), FALSE, &error);
+    if (first == NULL) {
+      fail("gdk_pixbuf_new_from_file_at_scale", argv[2], error->message);
+      g_clear_error(&error);
+    }
+    g_clear_object(&first);
+    check_loaded(argv[5], argv[6], 0);
   } else {
-    fprintf(stderr, "usage: pixbuf_check same|sized|refused|error ...\n");
+    fprintf(stderr, "usage: pixbuf_check same|sized|refused|error|after ...\n");
     return 2;
   }
   return failures == 0 ? 0 : 1;

@@ -60,6 +60,13 @@ done
   fail "pictool convert --width"
 "$CHECK" sized "$SAMPLES/bar.pic" 200 "$T/png/bar-200.png" || fail "bar.pic at 200 wide"
 
+# A text too large for FreeType, 32767 by 1 as an image viewer may ask for
+# it: it is drawn, and the next chart of the process draws as before.
+printf '\001\000\000\000\001\000\010\000\104\000\000\000\000\014\177\011\006''\254\000\144\177\132\250\000Hi\000\140' \
+  >"$T/big-text.pic"
+"$CHECK" after "$T/big-text.pic" 32767 1 "$SAMPLES/text.pic" "$T/png/text.pic.png" ||
+  fail "text.pic after a huge text"
+
 # The desktop's thumbnailer: gdk-pixbuf asks for the size it wants, so
 # the thumbnail is drawn at that size, not scaled down.
 outside gdk-pixbuf-thumbnailer -s 128 "$SAMPLES/pie.pic" "$T/thumb.png" ||
