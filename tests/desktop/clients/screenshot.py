@@ -1,0 +1,13 @@
+"""Saves the X screen of $DISPLAY as a PNG.
+
+    screenshot.py OUT.png"""
+import sys
+
+import gi
+
+gi.require_version("Gdk", "3.0")
+from gi.repository import Gdk  # noqa: E402
+
+root = Gdk.get_default_root_window()
+shot = Gdk.pixbuf_get_from_window(root, 0, 0, root.get_width(), root.get_height())
+shot.savev(sys.argv[1], "png", [], [])
