@@ -70,8 +70,20 @@ trace wants one input file|pictool trace
 pic2png writes PNG, not SVG|pic2png --format svg $T/bar.pic $T/x.png
 pic2svg wants IN.pic and at most one OUT|pic2svg $T/bar.pic $T/x.svg $T/y.svg
 --recursive needs --out-dir|pictool convert --recursive $T $T/x.svg
+--force takes no value|pictool info --force=yes $T/bar.pic
+--dpi and --width both set the PNG's size: give one|pictool convert --dpi 96 --width 99 $T/bar.pic $T/x.png
+--dpi sets the size of a PNG, and SVG is not drawn in pixels|pictool convert --dpi 96 $T/bar.pic $T/x.svg
+--width sets the size of a PNG, and PDF is not drawn in pixels|pic2pdf --width 99 $T/bar.pic $T/x.pdf
+--width sets the size of a PNG, and SVG is not drawn in pixels|pictool convert --width 99 --out-dir $T/x $T/bar.pic
+the standard input '-' has no name|pictool convert --out-dir $T/x $T/bar.pic -
 CASES
-[ ! -e "$T/x.svg" ] && [ ! -e "$T/x.png" ] || fail "a refused command line wrote an output"
+[ ! -e "$T/x.svg" ] && [ ! -e "$T/x.png" ] && [ ! -e "$T/x" ] ||
+  fail "a refused command line wrote an output"
+# After '--' every argument is a file, even one named like an option.
+cp "$T/bar.pic" "$T/--raw.pic"
+expect 0 '' "$PICTOOL" convert --format svg -- "$T/--raw.pic" "$T/--raw.svg"
+(cd "$T" && "$PICTOOL" validate -- --raw.pic) >"$T/out" || fail "validate -- --raw.pic"
+grep -q '^--raw.pic: complete' "$T/out" || fail "validate after --: $(cat "$T/out")"
 
 # Each format, by extension or --format, and SVG on standard output.
 expect 0 '' "$PICTOOL" convert "$T/bar.pic" "$T/bar.svg"
@@ -166,7 +178,7 @@ ln "$T/keep.svg" "$T/keep-link.svg"
 expect 0 '' "$PICTOOL" convert "$T/bar.pic" "$T/keep.svg"
 cmp -s "$T/keep.svg" "$T/bar.svg" || fail "the output was not replaced"
 [ "$(cat "$T/keep-link.svg")" = old ] || fail "the output was rewritten in place, not renamed"
-ls -a "$T" | grep -q '^\.keep' && fail "a temporary file was left: $(ls -a "$T")"
+[ -z "$(find "$T" -maxdepth 1 -name '.keep*')" ] || fail "a temporary file was left: $(ls -a "$T")"
 # A new output has the mode of any new file: 0666 less the umask.
 (umask 027 && "$PICTOOL" convert "$T/bar.pic" "$T/mode.svg") || fail "mode.svg"
 [ "$(stat -c %a "$T/mode.svg")" = 640 ] || fail "mode $(stat -c %a "$T/mode.svg")"

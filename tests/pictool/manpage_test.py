@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The man page against the program: mandoc -T lint finds nothing; the
-names, commands, options and exit statuses that the page lists are exactly
-those that the help of the program, of each command and of each other name
-shows; and cmake --install puts it in man1 with every other name's page
+names, commands, options (with their arguments) and exit statuses that
+the page lists are exactly those that the help of the program, of each
+command and of each other name shows, which the program writes from its one
+table of them; every usage line of the help has its form in the synopsis; and cmake --install puts it in man1 with every other name's page
 pointing at it, all of them in the install manifest.
 
     manpage_test.py PICTOOL MANPAGE BUILD_DIR CMAKE
@@ -14,6 +15,9 @@ import shutil
 import subprocess
 import sys
 import tempfile
+
+sys.dont_write_bytecode = True  # nothing written into the sources
+import pictool_help  # noqa: E402
 
 pictool, manpage, build, cmake = sys.argv[1:5]
 mandoc = shutil.which("mandoc")
@@ -43,49 +47,53 @@ def section(name):
 # The names: the program and every other name it is installed under in the
 # build tree (links to it).
 bin_dir = os.path.dirname(pictool)
-names = {"pictool"} | {
-    f for f in os.listdir(bin_dir)
-    if os.path.islink(os.path.join(bin_dir, f))
-    and os.readlink(os.path.join(bin_dir, f)) == "pictool"
-}
+names = {"pictool"} | set(pictool_help.other_names(pictool))
 page_names = set(re.findall(r"^\.Nm (\S+)", section("NAME"), re.M))
 if names != page_names:
     fail("names: the program has %s, the page %s" % (sorted(names), sorted(page_names)))
 
-
-def run_help(*argv):
-    r = subprocess.run(list(argv) + ["--help"], capture_output=True, text=True)
-    if r.returncode != 0:
-        fail("%s --help exited %d" % (" ".join(argv), r.returncode))
-    return r.stdout
-
-
-top = run_help(pictool)
-commands = set(re.findall(r"^(?:Usage:| ) +pictool (\w+)", top, re.M)) - {"COMMAND"}
+try:
+    helps = pictool_help.helps(pictool)
+except RuntimeError as e:
+    fail(str(e))
+    helps = {"pictool": ""}
+top = helps["pictool"]
+commands = set(pictool_help.commands(top))
 page_commands = set(re.findall(r"^\.It Cm (\S+)", section("COMMANDS"), re.M))
 if commands != page_commands:
     fail("commands: the help has %s, the page %s" % (sorted(commands), sorted(page_commands)))
 
-helps = [top] + [run_help(pictool, c) for c in sorted(commands)]
-helps += [run_help(os.path.join(bin_dir, n)) for n in sorted(names - {"pictool"})]
+# The options and their arguments: "-j N" in the help, ".It Fl j Ar N , Fl
+# -jobs Ar N" in the page.
+options = pictool_help.options(helps)
+page_options = {}
+for line in section("OPTIONS").splitlines():
+    if line.startswith(".It "):
+        for part in line[4:].split(" , "):
+            m = re.match(r"Fl (\S+)(?: Ar (.+))?$", part)
+            if m:
+                page_options["-" + m.group(1)] = m.group(2) and m.group(2).replace(" ", "")
+pictool_help.compare_options(options, page_options, "the page", fail)
 
-options, statuses = set(), set()
-for h in helps:
-    for line in h.splitlines():
-        m = re.match(r"^  (-[-\w]+)(?:, (-[-\w]+))?", line)
-        if m:
-            options.update(o for o in m.groups() if o)
+# Every usage line of every help has its form in the synopsis: the same name,
+# command and options shown (the synopsis may show more).
+synopsis = []
+for entry in re.split(r"^(?=\.Nm )", section("SYNOPSIS"), flags=re.M):
+    m = re.match(r"\.Nm (.+)", entry)
+    if m:
+        command = re.search(r"^\.Cm (\S+)", entry, re.M)
+        shown = {"-" + f for f in re.findall(r"\bFl (\S+)", entry)}
+        synopsis.append((set(m.group(1).replace("|", " ").split()),
+                         command and command.group(1), shown))
+for name, command, shown in pictool_help.usages(helps):
+    if not any(name in n and command == c and shown <= s for n, c, s in synopsis):
+        fail("the synopsis lacks '%s %s %s'" % (name, command or "", " ".join(sorted(shown))))
+
+statuses = set()
+for h in helps.values():
     tail = h.split("Exit status:", 1)[1] if "Exit status:" in h else ""
     tail = tail.split("Also installed", 1)[0]
     statuses.update(re.findall(r"(?:^|[:,;] |\n)(\d+(?: \+ N)?) ", " " + tail))
-page_options = set()
-for line in section("OPTIONS").splitlines():
-    if line.startswith(".It "):
-        page_options.update("-" + o for o in re.findall(r"\bFl (\S+)", line))
-for o in sorted(options - page_options):
-    fail("option %s is in the help but not in the page" % o)
-for o in sorted(page_options - options):
-    fail("option %s is in the page but in no help" % o)
 page_statuses = set(re.findall(r"^\.It (\d+(?: \+ N)?)$", section("EXIT STATUS"), re.M))
 if statuses != page_statuses:
     fail("exit statuses: the help has %s, the page %s" % (sorted(statuses), sorted(page_statuses)))

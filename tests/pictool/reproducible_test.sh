@@ -46,7 +46,7 @@ cmp -s "$T/stdout.pdf" "$T/one/pdf/bar.pdf" || fail "the PDF on standard output 
 grep -a -q -e /CreationDate -e /ModDate "$T/one/pdf/bar.pdf" && fail "a PDF carries a date"
 
 # SOURCE_DATE_EPOCH: that time, in UTC, whatever the time zone; a value that
-# is not a number of seconds is refused.
+# is not a number of seconds is refused where a PDF is written.
 SOURCE_DATE_EPOCH=1700000000 TZ=America/New_York \
   "$PICTOOL" convert "$SAMPLES/bar.pic" "$T/dated.pdf" || fail "dated PDF"
 grep -a -q '/CreationDate (D\?:\?20231114221320Z\?)' "$T/dated.pdf" ||
@@ -59,5 +59,10 @@ for bad in -1 12abc 1e9 99999999999999999999; do
     "$PICTOOL" convert "$SAMPLES/bar.pic" "$T/bad.pdf"
 done
 [ ! -e "$T/bad.pdf" ] || fail "a refused SOURCE_DATE_EPOCH left an output"
+# Only a PDF carries the date: SVG and PNG do not read it.
+for out in bad.svg bad.png; do
+  SOURCE_DATE_EPOCH=12abc expect 0 '' "$PICTOOL" convert "$SAMPLES/bar.pic" "$T/$out"
+done
+SOURCE_DATE_EPOCH=12abc expect 0 '' "$PICTOOL" convert --out-dir "$T/bad" "$SAMPLES/bar.pic"
 
 finish "reproducible outputs"

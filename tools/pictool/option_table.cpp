@@ -1,0 +1,300 @@
+#include "option_table.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace pictool {
+
+namespace {
+
+const char kValidateStatus[] =
+    "Exit status: 0 every file is a complete PIC picture, 1 a picture ended\n"
+    "early or a file is not a PIC file, 2 a file could not be read, 4 bad\n"
+    "usage; 128 + N when signal N ended it.\n";
+const char kThumbnailNote[] =
+    "A picture larger than the budget is drawn as far as the budget goes and\n"
+    "the thumbnail is written all the same, with a warning. OUT appears whole\n"
+    "or not at all.\n";
+
+const CommandSpec kCommandList[] = {
+    {"convert", kConvertBit,
+     "[OPTIONS] IN.pic OUT.svg|OUT.png|OUT.pdf|-\n"
+     "--out-dir DIR [OPTIONS] FILES...",
+     "Converts Lotus PIC charts to SVG, PNG or PDF. OUT '-' is the standard\n"
+     "output (SVG by default; PNG and PDF not to a terminal).\n",
+     nullptr, nullptr},
+    {"trace", kTraceBit, "[--raw] [OPTIONS] IN.pic",
+     "Prints the filter's calls on the output routines as JSON lines, one\n"
+     "object per call.\n",
+     nullptr, nullptr},
+    {"info", kInfoBit, "[--json] [OPTIONS] FILES...",
+     "Tells what the filter and a reading of each file say of it; with "
+     "--json\nas one JSON object per file (docs/archives.md gives the "
+     "fields).\n",
+     nullptr, nullptr},
+    {"validate", kValidateBit, "[--json] [-j N] [OPTIONS] FILES...",
+     "Checks that each file is a complete Lotus PIC picture: one line per "
+     "file\nsaying so, or how and at what offset it ends early.\n",
+     nullptr, kValidateStatus},
+    {"text", kTextBit, "[OPTIONS] IN.pic",
+     "Prints the chart's texts in drawing order, one per line, in UTF-8.\n",
+     nullptr, nullptr},
+    {"thumbnail", kThumbnailBit, "[-s N] [OPTIONS] IN.pic OUT.png",
+     "Draws a thumbnail of a chart: the picture fitted into N by N pixels,\n"
+     "its aspect kept, on white, as a file manager's thumbnailer asks.\n",
+     kThumbnailNote, nullptr},
+};
+
+void SetFormat(Options *o, const std::string &value, const std::string &) {
+  std::optional<Format> f = FormatNamed(value);
+  if (!f) {
+    throw UsageError{"unknown format '" + value + "' (svg, png or pdf)"};
+  }
+  const Alias *alias = AliasNamed(o->program);
+  if (alias && alias->format && *f != *alias->format) {
+    throw UsageError{std::string(alias->name) + " writes " +
+                     FormatTitle(*alias->format) + ", not " + FormatTitle(*f)};
+  }
+  o->format = f;
+}
+
+void SetEncoding(Options *o, const std::string &value, const std::string &) {
+  std::string error;
+  o->text = rorar::host::TextDecoder::open(value, &error);
+  if (!o->text) {
+    throw UsageError{error};
+  }
+}
+
+void SetOutDir(Options *o, const std::string &value, const std::string &) {
+  o->outDir = value;
+  o->outDirGiven = true;
+}
+
+const OptionSpec kOptionList[] = {
+    {nullptr, "--format", "svg|png|pdf", kConvertBit,
+     "output format (default: from OUT's extension;\n"
+     "svg for OUT '-' and for --out-dir); an OUT\n"
+     "named for another format is refused",
+     SetFormat},
+    {nullptr, "--dpi", "N", kConvertBit, "PNG resolution (default 96)",
+     [](Options *o, const std::string &v, const std::string &as) {
+       o->dpi = static_cast<double>(WholeNumber(as, v, 1, 6000));
+     }},
+    {nullptr, "--width", "N", kConvertBit,
+     "PNG width in pixels (height in proportion), in\n"
+     "place of --dpi",
+     [](Options *o, const std::string &v, const std::string &as) {
+       o->width = static_cast<int>(WholeNumber(as, v, 1, 32767));
+     }},
+    {nullptr, "--out-dir", "DIR", kConvertBit,
+     "convert every FILE into DIR (made if missing),\n"
+     "named after it",
+     SetOutDir},
+    {nullptr, "--recursive", nullptr, kConvertBit,
+     "with --out-dir: a folder among the FILES is\n"
+     "converted into the same tree under DIR",
+     [](Options *o, const std::string &, const std::string &) {
+       o->recursive = true;
+     }},
+    {"-j", "--jobs", "N", kConvertBit | kValidateBit,
+     "files converted or checked at once (default:\n"
+     "the number of cores)",
+     [](Options *o, const std::string &v, const std::string &as) {
+       o->jobs = static_cast<unsigned>(WholeNumber(as, v, 1, 1024));
+     }},
+    {nullptr, "--raw", nullptr, kTraceBit, "add each record's bytes in hex",
+     [](Options *o, const std::string &, const std::string &) {
+       o->raw = true;
+     }},
+    {nullptr, "--json", nullptr, kInfoBit | kValidateBit,
+     "one JSON object per file, one per line",
+     [](Options *o, const std::string &, const std::string &) {
+       o->json = true;
+     }},
+    {"-s", "--size", "N", kThumbnailBit,
+     "the side of the square the picture is fitted\n"
+     "into, in pixels (default 256)",
+     [](Options *o, const std::string &v, const std::string &as) {
+       o->size = static_cast<int>(WholeNumber(as, v, 1, 4096));
+     }},
+    {nullptr, "--max-objects", "N", kThumbnailBit,
+     "draw at most N drawing objects, a polygon\n"
+     "counting one more for each corner (default\n"
+     "10000, 0 no bound)",
+     [](Options *o, const std::string &v, const std::string &as) {
+       o->maxObjects = WholeNumber(as, v, 0, UINT32_MAX);
+     }},
+    {nullptr, "--max-time", "MS", kThumbnailBit,
+     "read for at most MS milliseconds (default 1000,\n"
+     "0 no bound)",
+     [](Options *o, const std::string &v, const std::string &as) {
+       o->maxTime = WholeNumber(as, v, 0, 3600000);
+     }},
+    // The thumbnail pauses after every object, to look at its budget.
+    {nullptr, "--pause-every", "N", kEveryCommand & ~kThumbnailBit,
+     "pause the reading every N drawing objects and\n"
+     "take a checkpoint (default 256, 0 never)",
+     [](Options *o, const std::string &v, const std::string &as) {
+       o->pauseEvery = WholeNumber(as, v, 0, UINT32_MAX);
+     }},
+    {nullptr, "--encoding", "NAME", kEveryCommand,
+     "the character set of the texts (default\n"
+     "ISO-8859-1; CP437 or CP850 for charts from DOS,\n"
+     "any other name that iconv knows)",
+     SetEncoding},
+    {nullptr, "--force", nullptr, kEveryCommand,
+     "read a file whose header is not a PIC header",
+     [](Options *o, const std::string &, const std::string &) {
+       o->force = true;
+     }},
+    {nullptr, "--filter", "PATH", kEveryCommand,
+     "the filter library to load (default: the one\n"
+     "installed beside this program)",
+     [](Options *o, const std::string &v, const std::string &) {
+       o->filterPath = v;
+     }},
+    {"-h", "--help", nullptr, kEveryCommand, "show this help",
+     [](Options *o, const std::string &, const std::string &) {
+       o->help = true;
+     }},
+    {nullptr, "--version", nullptr, kEveryCommand, "show the version",
+     [](Options *o, const std::string &, const std::string &) {
+       o->version = true;
+     }},
+    {nullptr, "--", nullptr, kEveryCommand,
+     "the end of the options: every argument after it\n"
+     "is a file, even one that begins with '-'",
+     nullptr},
+};
+
+const Alias kAliasList[] = {
+    {"pic2svg", "convert", Format::Svg,
+     "[OPTIONS] IN.pic [OUT.svg|-]\n--out-dir DIR [OPTIONS] FILES...",
+     "Converts a Lotus PIC chart to SVG, as 'pictool convert --format svg'\n"
+     "does; without OUT, to the standard output.\n"},
+    {"pic2png", "convert", Format::Png,
+     "[OPTIONS] IN.pic [OUT.png|-]\n--out-dir DIR [OPTIONS] FILES...",
+     "Converts a Lotus PIC chart to PNG, as 'pictool convert --format png'\n"
+     "does; without OUT, to the standard output (unless it is a terminal).\n"},
+    {"pic2pdf", "convert", Format::Pdf,
+     "[OPTIONS] IN.pic [OUT.pdf|-]\n--out-dir DIR [OPTIONS] FILES...",
+     "Converts a Lotus PIC chart to PDF, as 'pictool convert --format pdf'\n"
+     "does; without OUT, to the standard output (unless it is a terminal).\n"},
+    {"pic2raw", "trace", std::nullopt, nullptr, nullptr},
+    {"pic2text", "text", std::nullopt, nullptr, nullptr},
+};
+
+template <typename T, size_t N> constexpr Table<T> TableOf(const T (&a)[N]) {
+  return {a, N};
+}
+
+std::string Lower(std::string s) {
+  for (char &c : s) {
+    if (c >= 'A' && c <= 'Z') {
+      c = static_cast<char>(c - 'A' + 'a');
+    }
+  }
+  return s;
+}
+
+} // namespace
+
+const Table<CommandSpec> kCommands = TableOf(kCommandList);
+const Table<OptionSpec> kOptions = TableOf(kOptionList);
+const Table<Alias> kAliases = TableOf(kAliasList);
+
+const char kInputNote[] =
+    "An input '-' is the standard input; a pipe or FIFO is read into memory\n"
+    "first, up to 256 MiB.\n";
+const char kStatusNote[] =
+    "Exit status: 0 success, 1 a conversion failed or a file was refused,\n"
+    "2 unreadable input, 3 output could not be written, 4 bad usage;\n"
+    "128 + N when signal N ended it.\n";
+
+const CommandSpec *CommandNamed(const std::string &name) {
+  for (const CommandSpec &c : kCommands) {
+    if (name == c.name) {
+      return &c;
+    }
+  }
+  return nullptr;
+}
+
+const Alias *AliasNamed(const std::string &name) {
+  for (const Alias &a : kAliases) {
+    if (name == a.name) {
+      return &a;
+    }
+  }
+  return nullptr;
+}
+
+const OptionSpec *OptionNamed(const std::string &arg) {
+  for (const OptionSpec &o : kOptions) {
+    if (arg == o.name || (o.shortName != nullptr && arg == o.shortName)) {
+      return &o;
+    }
+  }
+  return nullptr;
+}
+
+std::string CommandsIn(unsigned bits, bool quote) {
+  auto named = [quote](const CommandSpec &c) {
+    return quote ? "'" + std::string(c.name) + "'" : std::string(c.name);
+  };
+  if (bits == kEveryCommand) {
+    return "every command";
+  }
+  for (const CommandSpec &c : kCommands) {
+    if ((bits | c.bit) == kEveryCommand && (bits & c.bit) == 0) {
+      return "every command but " + named(c);
+    }
+  }
+  std::string words;
+  size_t left = 0;
+  for (const CommandSpec &c : kCommands) {
+    left += (bits & c.bit) != 0;
+  }
+  for (const CommandSpec &c : kCommands) {
+    if ((bits & c.bit) != 0) {
+      left--;
+      words += named(c) + (left > 1 ? ", " : left == 1 ? " and " : "");
+    }
+  }
+  return words;
+}
+
+const char *FormatTitle(Format f) {
+  return f == Format::Svg ? "SVG" : f == Format::Png ? "PNG" : "PDF";
+}
+
+std::optional<Format> FormatNamed(const std::string &name) {
+  std::string n = Lower(name);
+  if (n == "svg") {
+    return Format::Svg;
+  }
+  if (n == "png") {
+    return Format::Png;
+  }
+  if (n == "pdf") {
+    return Format::Pdf;
+  }
+  return std::nullopt;
+}
+
+uint64_t WholeNumber(const std::string &what, const std::string &text,
+                     uint64_t low, uint64_t high) {
+  char *end = nullptr;
+  errno = 0;
+  unsigned long long v = std::strtoull(text.c_str(), &end, 10);
+  if (text.empty() || text[0] == '-' || *end != '\0' || errno != 0 || v < low ||
+      v > high) {
+    throw UsageError{what + " wants a whole number from " +
+                     std::to_string(low) + " to " + std::to_string(high) +
+                     ", not '" + text + "'"};
+  }
+  return v;
+}
+
+} // namespace pictool
