@@ -239,8 +239,24 @@ done
 expect 2 'cannot read' "$PICTOOL" convert --out-dir "$T/batch2" \
   "$T/missing.pic" "$SAMPLES/bar.pic"
 [ "$(cat "$T/out")" = "converted 1, failed 1" ] || fail "batch with a missing file"
-expect 1 "another input already writes $T/batch3/bar.svg" \
+expect 1 "^pictool: $T/bar.pic: another input already writes $T/batch3/bar.svg" \
   "$PICTOOL" convert --out-dir "$T/batch3" "$SAMPLES/bar.pic" "$T/bar.pic"
+# A name belongs to an input that converts: one that is refused or missing
+# claims none, and is told for what it is.
+mkdir "$T/a"
+cp "$T/notpic.pic" "$T/a/bar.pic"
+while IFS='|' read -r status pattern first second; do
+  rm -rf "$T/batch5"
+  expect "$status" "$pattern" "$PICTOOL" convert --out-dir "$T/batch5" "$first" "$second"
+  grep -q 'another input' "$T/err" && fail "a clash of $first and $second: $(cat "$T/err")"
+  [ "$(cat "$T/out")" = "converted 1, failed 1" ] || fail "$first and $second: $(cat "$T/out")"
+  cmp -s "$T/batch5/bar.svg" "$T/bar.svg" || fail "$first and $second: bar.svg is not the chart"
+done <<CASES
+1|^pictool: $T/a/bar.pic: not a Lotus PIC file|$T/a/bar.pic|$SAMPLES/bar.pic
+1|^pictool: $T/a/bar.pic: not a Lotus PIC file|$SAMPLES/bar.pic|$T/a/bar.pic
+2|^pictool: $T/t/bar.pic: cannot read: No such file|$SAMPLES/bar.pic|$T/t/bar.pic
+2|^pictool: $T/t/bar.pic: cannot read: No such file|$T/t/bar.pic|$SAMPLES/bar.pic
+CASES
 # --out-dir makes its missing parents; --recursive keeps the tree, so that
 # two files of one name in different folders both get their picture.
 mkdir -p "$T/tree/q1/deep" "$T/tree/q2"

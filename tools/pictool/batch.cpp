@@ -4,7 +4,7 @@
 #include <malloc.h>
 #include <vector>
 
-#include "naming.h"
+#include "batch_plan.h"
 #include "progress.h"
 #include "workers.h"
 
@@ -29,25 +29,44 @@ void KeepFreedMemory() {
 #endif
 }
 
+// An input whose output another input has written: told why it cannot be
+// read or is refused, if it is, else that its output is taken.
+Outcome Unclaimed(const Options &o, const Job &j) {
+  std::unique_ptr<InputFile> file;
+  std::string error;
+  if (int status = OpenChecked(o, j.input, &file, &error); status != kOk) {
+    return {status, error, {}};
+  }
+  return {kFailed, "another input already writes " + j.output, {}};
+}
+
 } // namespace
 
 int ConvertMany(const LoadedFilter &filter, const Options &o) {
   KeepFreedMemory();
   Format format = o.format.value_or(Format::Svg);
-  std::vector<Job> jobs;
+  BatchPlan plan;
   std::string error;
-  if (!PlanBatch(o, format, &jobs, &error)) {
+  if (!PlanBatch(o, format, &plan, &error)) {
     std::fprintf(stderr, "%s: %s\n", gProgram, error.c_str());
     return kNoOutput;
   }
+  std::vector<Job> &jobs = plan.jobs;
   {
     Progress progress(jobs.size());
-    OnWorkers(jobs.size(), o.jobs, [&](size_t i) {
-      Job &j = jobs[i];
-      if (!j.output.empty()) {
-        j.outcome = ConvertOne(filter, o, j.input, j.output, format);
+    // The inputs of one output in turn, on one thread.
+    OnWorkers(plan.byOutput.size(), o.jobs, [&](size_t g) {
+      bool written = false;
+      for (size_t i : plan.byOutput[g]) {
+        Job &j = jobs[i];
+        if (!j.output.empty() && written) {
+          j.outcome = Unclaimed(o, j);
+        } else if (!j.output.empty()) {
+          j.outcome = ConvertOne(filter, o, j.input, j.output, format);
+          written = j.outcome.status == kOk;
+        }
+        progress.finished(j.input, j.outcome);
       }
-      progress.finished(j.input, j.outcome);
     });
   }
   size_t failed = 0;

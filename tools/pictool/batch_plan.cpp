@@ -1,8 +1,8 @@
-#include "naming.h"
+#include "batch_plan.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <set>
+#include <map>
 #include <system_error>
 
 namespace pictool {
@@ -63,48 +63,68 @@ bool MakeFolders(const std::string &path, std::string *error) {
   return true;
 }
 
+// The inputs of `o.args`, the folders among them walked under --recursive,
+// each with the folder of its output below --out-dir ("." for --out-dir
+// itself).
+std::vector<Job> Inputs(const Options &o) {
+  std::vector<Job> jobs;
+  for (const std::string &input : o.args) {
+    std::error_code ec;
+    if (fs::is_directory(input, ec)) {
+      if (o.recursive) {
+        Walk(input, &jobs);
+      } else {
+        jobs.push_back({input,
+                        {},
+                        {kUnreadable,
+                         "cannot read: it is a folder (--recursive converts "
+                         "the charts in it)",
+                         {}}});
+      }
+    } else {
+      jobs.push_back({input, ".", {}});
+    }
+  }
+  return jobs;
+}
+
 } // namespace
 
-bool PlanBatch(const Options &o, Format format, std::vector<Job> *jobs,
+bool PlanBatch(const Options &o, Format format, BatchPlan *plan,
                std::string *error) {
   if (!MakeFolders(o.outDir, error)) {
     *error = "cannot make " + o.outDir + ": " + *error;
     return false;
   }
-  for (const std::string &input : o.args) {
-    std::error_code ec;
-    if (fs::is_directory(input, ec)) {
-      if (o.recursive) {
-        Walk(input, jobs);
-      } else {
-        jobs->push_back({input,
-                         {},
-                         {kUnreadable,
-                          "cannot read: it is a folder (--recursive converts "
-                          "the charts in it)",
-                          {}}});
+  plan->jobs = Inputs(o);
+  std::vector<Job> &jobs = plan->jobs;
+  std::map<std::string, size_t> group; // of each output
+  // Each folder tried, and why it could not be made (empty: it was).
+  std::map<std::string, std::string> folders;
+  for (size_t i = 0; i < jobs.size(); i++) {
+    Job &j = jobs[i];
+    if (!j.output.empty()) {
+      std::string folder =
+          j.output == "." ? o.outDir : o.outDir + "/" + j.output;
+      j.output = folder + "/" + Stem(j.input) + "." + Extension(format);
+      if (folders.count(folder) == 0) {
+        MakeFolders(folder, &folders[folder]);
       }
-    } else {
-      jobs->push_back({input, ".", {}});
+      if (!folders[folder].empty()) {
+        j.outcome = {
+            kNoOutput, "cannot make " + folder + ": " + folders[folder], {}};
+        j.output.clear();
+      }
     }
-  }
-  std::set<std::string> taken, made;
-  for (Job &j : *jobs) {
-    if (j.output.empty()) {
+    auto taken = j.output.empty() ? group.end() : group.find(j.output);
+    if (taken != group.end()) {
+      plan->byOutput[taken->second].push_back(i);
       continue;
     }
-    std::string folder = j.output == "." ? o.outDir : o.outDir + "/" + j.output;
-    j.output = folder + "/" + Stem(j.input) + "." + Extension(format);
-    std::string why;
-    if (!taken.insert(j.output).second) {
-      j.outcome = {kFailed, "another input already writes " + j.output, {}};
-      j.output.clear();
-    } else if (made.count(folder) == 0 && !MakeFolders(folder, &why)) {
-      j.outcome = {kNoOutput, "cannot make " + folder + ": " + why, {}};
-      j.output.clear();
-    } else {
-      made.insert(folder);
+    if (!j.output.empty()) {
+      group[j.output] = plan->byOutput.size();
     }
+    plan->byOutput.push_back({i});
   }
   return true;
 }
