@@ -249,6 +249,9 @@ bool CairoWriter::finish(std::string *error) {
     cairo_surface_destroy(surface_);
     surface_ = nullptr;
   }
+  if (status == CAIRO_STATUS_NO_MEMORY && !refused_) {
+    throw std::bad_alloc();
+  }
   if (status != CAIRO_STATUS_SUCCESS) {
     *error = refused_ ? "the output refused the bytes"
                       : std::string("cannot render: ") +

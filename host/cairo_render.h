@@ -29,6 +29,8 @@ public:
 
   void begin(const Frame &frame) override;
   void shape(const Shape &shape) override;
+  // Memory running out while drawing or writing throws std::bad_alloc, as
+  // anywhere else on the host side.
   bool finish(std::string *error) override;
 
 protected:
@@ -96,7 +98,7 @@ private:
 };
 
 // PNG bytes of a kept picture, `w` by `h` pixels. Empty, with the reason in
-// `error`, when cairo fails.
+// `error`, when cairo fails; memory running out throws std::bad_alloc.
 std::string PngOf(const Picture &picture, int w, int h, std::string *error);
 
 // PDF bytes of a kept picture, as PdfWriter writes them.

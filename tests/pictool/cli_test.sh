@@ -31,6 +31,14 @@ expect 0 '' "$PICTOOL" --help
 grep -q '^Usage: pictool convert' "$T/out" || fail "--help"
 expect 0 '' "$PICTOOL" --version
 grep -qE '^pictool \(rorar_udi\) [0-9]+\.[0-9]+\.[0-9]+$' "$T/out" || fail "--version"
+# What cannot be written to standard output fails, the help as any other.
+for args in "pictool --help" "pictool --version" "pictool convert --help" "pic2svg --help"; do
+  # shellcheck disable=SC2086
+  "$BIN"/$args >/dev/full 2>"$T/err"
+  status=$?
+  [ "$status" = 3 ] && grep -q 'cannot write the standard output: No space left on device' "$T/err" ||
+    fail "$args into a full device: status $status, $(cat "$T/err")"
+done
 # Every command and every other name has its own help.
 while IFS='|' read -r args usage; do
   # shellcheck disable=SC2086
@@ -183,8 +191,35 @@ cmp -s "$T/keep.svg" "$T/bar.svg" || fail "the output was not replaced"
 (umask 027 && "$PICTOOL" convert "$T/bar.pic" "$T/mode.svg") || fail "mode.svg"
 [ "$(stat -c %a "$T/mode.svg")" = 640 ] || fail "mode $(stat -c %a "$T/mode.svg")"
 cmp -s "$T/mode.svg" "$T/bar.svg" || fail "the new output differs"
-expect 3 "cannot write $T/no/such/dir/x.svg" \
+# A folder that takes no new file is named: missing, or read-only (tried
+# as an unprivileged user, whom its mode binds), for a new output and for
+# one that would replace a file.
+expect 3 "cannot write $T/no/such/dir/x.svg: cannot make a file in $T/no/such/dir: No such file" \
   "$PICTOOL" convert "$T/bar.pic" "$T/no/such/dir/x.svg"
+as_user() {
+  if [ "$(id -u)" != 0 ]; then
+    "$@"
+  elif command -v setpriv >/dev/null; then
+    setpriv --reuid=65534 --regid=65534 --clear-groups "$@"
+  else
+    return 99
+  fi
+}
+mkdir "$T/ro"
+echo old >"$T/ro/old.svg"
+chmod 555 "$T/ro"
+chmod 711 "$T"
+for out in new old; do
+  as_user "$PICTOOL" convert "$T/bar.pic" "$T/ro/$out.svg" >"$T/out" 2>"$T/err"
+  status=$?
+  if [ "$status" = 99 ]; then
+    echo "SKIP: a read-only folder: running as root without setpriv"
+    break
+  fi
+  [ "$status" = 3 ] && grep -qx "pictool: $T/bar.pic: cannot write $T/ro/$out.svg: cannot make a file in $T/ro: Permission denied" "$T/err" ||
+    fail "a read-only folder: status $status, $(cat "$T/err")"
+done
+chmod 700 "$T"
 # A replaced output keeps its mode (and, where the process may, its owner
 # and group); a symbolic link stays a link, to the new picture; a FIFO is
 # written into, not replaced.
@@ -355,7 +390,7 @@ if limited "$PICTOOL" --version >/dev/null 2>&1; then
   tail -1 "$T/out" | grep -q '"code":2' || fail "trace under a memory limit ends early"
   expect 0 '' limited "$PICTOOL" info "$T/big.pic"
   grep -qx "lines: $((1 << 20))" "$T/out" || fail "info under a memory limit"
-  expect 1 "^pictool: $T/big.pic: (cannot render: out of memory|not enough memory)" \
+  expect 1 "^pictool: $T/big.pic: not enough memory to convert it$" \
     limited "$PICTOOL" convert --format pdf --out-dir "$T/batch4" -j 2 "$T/big.pic" \
     "$SAMPLES/bar.pic"
   [ "$(cat "$T/out")" = "converted 1, failed 1" ] || fail "batch out of memory: $(cat "$T/out")"

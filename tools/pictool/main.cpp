@@ -6,7 +6,9 @@
 // Installed under other names it acts as one command: pic2svg, pic2png and
 // pic2pdf as `pictool convert --format ...`, pic2raw as `pictool trace`.
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
@@ -21,6 +23,21 @@
 #endif
 
 using namespace pictool;
+
+namespace {
+
+// Writes `text` to the standard output; kNoOutput, told, when it cannot be
+// written whole (a full disk).
+int Print(const std::string &text) {
+  if (WriteStdout(text)) {
+    return kOk;
+  }
+  std::fprintf(stderr, "%s: cannot write the standard output: %s\n", gProgram,
+               std::strerror(errno));
+  return kNoOutput;
+}
+
+} // namespace
 
 int main(int argc, char **argv) {
   HandleInterrupts();
@@ -42,12 +59,10 @@ int main(int argc, char **argv) {
       return kUsage;
     }
     if (o.help) {
-      std::fputs(HelpFor(o).c_str(), stdout);
-      return kOk;
+      return Print(HelpFor(o));
     }
     if (o.version) {
-      std::printf("pictool (rorar_udi) %s\n", RORAR_VERSION);
-      return kOk;
+      return Print(std::string("pictool (rorar_udi) ") + RORAR_VERSION + "\n");
     }
     if (o.command == "convert") {
       return Convert(o);

@@ -164,7 +164,10 @@ bool OutputFile::open(const std::string &path, std::string *error) {
     kind_ = Temporary;
   }
   if (fd_ < 0) {
-    *error = std::strerror(errno);
+    // A new file is made in the folder, which is then what refuses it.
+    *error = kind_ == Into ? std::strerror(errno)
+                           : "cannot make a file in " + FolderOf(path_) + ": " +
+                                 std::strerror(errno);
     kind_ = Closed;
     return false;
   }
