@@ -144,7 +144,10 @@ missing = docs[sys.argv[2:].index("missing.pic")]
 assert missing["verdict"] == "unreadable" and missing["size"] is None and missing["error"], missing
 EOF_PY
 expect 2 'missing.pic: cannot read' "$PICTOOL" info bar.pic missing.pic cut-text.pic
-[ "$(grep -c '^file: ' "$T/out")" = 2 ] || fail "info of several files: $(cat "$T/out")"
+# A block for every file, the unreadable one too, in the order given.
+[ "$(grep -E '^(file|verdict): ' "$T/out" | tr '\n' ' ')" = \
+  "file: bar.pic verdict: complete file: missing.pic verdict: unreadable file: cut-text.pic verdict: incomplete " ] ||
+  fail "info of several files: $(cat "$T/out")"
 expect 4 "validate wants at least one input file" "$PICTOOL" validate
 expect 4 "--json belongs to 'info' and 'validate'" "$PICTOOL" trace --json bar.pic
 

@@ -7,43 +7,73 @@
 #include "pic_format.h"
 #include "survey.h"
 
+#ifndef RORAR_VERSION
+#define RORAR_VERSION "0"
+#endif
+
 namespace pictool {
 
 using namespace rorar::host;
 
 namespace {
 
-std::string TextOf(const Survey &s, const FilterFacts &f) {
-  std::string text = "file: " + s.path + "\n";
-  // The name that info --json gives; the filter's identity table calls
-  // the format "Lotus PIC".
-  text += std::string("format: ") + kPicFormatName + " (PRONOM " + kPicPronom;
-  if (!f.format.empty()) {
-    text += "; the filter's file identifier " + std::to_string(f.fileId) +
-            ", kind " + std::to_string(f.kind);
+// What pictool and the filter say of themselves.
+std::string FilterText(const FilterFacts &f) {
+  std::string text = std::string("pictool version: ") + RORAR_VERSION + "\n";
+  text += "filter: " + f.path + "\n";
+  if (!f.version.empty()) {
+    text += "filter version: " + f.version + "\n";
   }
-  text += ")\n";
   if (!f.built.empty()) {
     text +=
         "filter build date and time, as the filter reports them: " + f.built +
         "\n";
   }
-  text += "size: " + std::to_string(s.size) + " bytes\n";
-  if (!s.sha256.empty()) {
-    text += "sha256: " + s.sha256 + "\n";
+  return text;
+}
+
+// The facts of the JSON form (docs/archives.md), a line each, with the
+// filter's file identifier and kind; what is not known is left out.
+std::string TextOf(const Survey &s, const FilterFacts &f) {
+  std::string text = "file: " + s.path + "\n";
+  text += std::string("verdict: ") + VerdictName(s) + "\n";
+  const bool read = s.outcome.status != kUnreadable;
+  if (read) {
+    text += "size: " + std::to_string(s.size) + " bytes\n";
+    if (!s.sha256.empty()) {
+      text += "sha256: " + s.sha256 + "\n";
+    }
+    text += std::string("signature: ") + (s.signature ? "yes" : "no") + "\n";
   }
-  text += "lines: " + std::to_string(s.lines) + "\n";
-  text += "polygons: " + std::to_string(s.polygons) + "\n";
-  text += "texts: " + std::to_string(s.texts) + "\n";
-  text += "colour changes: " + std::to_string(s.colourChanges) + "\n";
-  if (s.bounds) {
+  if (s.signature) {
+    // The name that info --json gives; the filter's identity table calls
+    // the format "Lotus PIC".
+    text += std::string("format: ") + kPicFormatName + " (PRONOM " + kPicPronom;
+    if (!f.format.empty()) {
+      text += "; the filter's file identifier " + std::to_string(f.fileId) +
+              ", kind " + std::to_string(f.kind);
+    }
+    text += ")\n";
+  }
+  if (read) {
+    text += "lines: " + std::to_string(s.lines) + "\n";
+    text += "polygons: " + std::to_string(s.polygons) + "\n";
+    text += "texts: " + std::to_string(s.texts) + "\n";
+    text += "colour changes: " + std::to_string(s.colourChanges) + "\n";
+  }
+  if (read && s.bounds) {
     text += "bounds: left " + std::to_string(s.bounds->left) + ", bottom " +
             std::to_string(s.bounds->bottom) + ", right " +
             std::to_string(s.bounds->right) + ", top " +
             std::to_string(s.bounds->top) + "\n";
   }
-  text += "ended: " + DescribeEnded(s) + "\n";
-  return text;
+  if (read) {
+    text += "ended: " + DescribeEnded(s) + "\n";
+  }
+  if (s.outcome.status != kOk) {
+    text += "error: " + s.outcome.message + "\n";
+  }
+  return text + FilterText(f);
 }
 
 } // namespace
@@ -61,7 +91,7 @@ int Info(const Options &o) {
     std::string out;
     if (o.json) {
       out = JsonOf(s, facts) + "\n";
-    } else if (s.outcome.status == kOk) {
+    } else {
       out = (described ? "\n" : "") + TextOf(s, facts);
       described = true;
     }
