@@ -45,15 +45,17 @@ std::string OptionsOf(unsigned bits) {
 }
 
 // "Usage: NAME LINE" for each line of `usage`, the later ones under the
-// first.
-std::string UsageLines(const std::string &name, const std::string &usage) {
+// first; only "       NAME LINE" when they follow other usage lines.
+std::string UsageLines(const std::string &name, const std::string &usage,
+                       bool first = true) {
   std::string text;
   size_t at = 0;
   while (at <= usage.size()) {
     size_t end = usage.find('\n', at);
     end = end == std::string::npos ? usage.size() : end;
-    text += (text.empty() ? "Usage: " : "       ") + name + " " +
+    text += (first ? "Usage: " : "       ") + name + " " +
             usage.substr(at, end - at) + "\n";
+    first = false;
     at = end + 1;
   }
   return text;
@@ -90,11 +92,48 @@ std::string EveryOption() {
   return text;
 }
 
+// `words` in lines of at most 72 characters.
+std::string Wrapped(const std::string &words) {
+  std::string text;
+  size_t line = 0; // where the current line begins in `text`
+  size_t at = 0;
+  while (at < words.size()) {
+    size_t end = words.find(' ', at);
+    end = end == std::string::npos ? words.size() : end;
+    std::string word = words.substr(at, end - at);
+    if (text.size() > line && text.size() - line + 1 + word.size() > 72) {
+      text += "\n";
+      line = text.size();
+    } else if (text.size() > line) {
+      text += " ";
+    }
+    text += word;
+    at = end + 1;
+  }
+  return text + "\n";
+}
+
+// "Also installed as pic2svg, pic2png, pic2pdf (convert), pic2raw (trace)
+// and pic2text (text).": the names of one command together.
+std::string OtherNames() {
+  std::string text = "Also installed as";
+  for (size_t i = 0; i < kAliases.size; i++) {
+    const Alias &a = kAliases.first[i];
+    const Alias *next =
+        i + 1 < kAliases.size ? &kAliases.first[i + 1] : nullptr;
+    text += std::string(i == 0 ? " " : next ? ", " : " and ") + a.name;
+    if (!next || std::string(next->command) != a.command) {
+      text += std::string(" (") + a.command + ")";
+    }
+  }
+  return Wrapped(text + ".");
+}
+
 std::string ProgramHelp() {
   std::string usage;
   for (const CommandSpec &c : kCommands) {
-    std::string lines = UsageLines(std::string("pictool ") + c.name, c.usage);
-    usage += usage.empty() ? lines : "       " + lines.substr(7);
+    usage +=
+        UsageLines(std::string("pictool ") + c.name, c.usage, usage.empty());
   }
   return usage +
          "       pictool COMMAND --help\n\n"
@@ -103,9 +142,8 @@ std::string ProgramHelp() {
          "that\nthey are complete, prints their texts, or draws thumbnails.\n" +
          EveryOption() + "\n" + kInputNote + kStatusNote +
          "validate: 0 every file complete, 1 one ended early or is not a PIC "
-         "file,\n2 one could not be read.\n"
-         "Also installed as pic2svg, pic2png, pic2pdf (convert), pic2raw "
-         "(trace)\nand pic2text (text).\n";
+         "file,\n2 one could not be read.\n" +
+         OtherNames();
 }
 
 } // namespace

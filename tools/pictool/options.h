@@ -1,5 +1,5 @@
-// options.h - pictool's command line: the commands, their options, the
-// exit statuses and the output formats.
+// options.h - pictool's command line read into Options, with the exit
+// statuses and the output formats.
 #pragma once
 
 #include <cstdint>
@@ -33,7 +33,8 @@ struct Options {
   std::string filterPath;
   uint64_t pauseEvery = 256;
   bool force = false;
-  // convert: the output format, from --format, the other name, or OUT.
+  // convert: the output format, from --format, the other name, or OUT; SVG
+  // for --out-dir without --format.
   std::optional<Format> format;
   double dpi = 96;
   int width = 0;
@@ -73,8 +74,10 @@ extern const char *gProgram;
 // `program`: pic2svg, pic2png and pic2pdf act as `convert --format ...`,
 // pic2raw as `trace`. Everything that the command line alone decides is
 // checked here, so that a command can be carried out as given; throws
-// UsageError when it cannot. Also reads SOURCE_DATE_EPOCH: the PDF outputs
-// carry no creation date unless it gives one, in seconds since 1970.
+// UsageError when it cannot. The commands and options are those of
+// option_table.h. Where PDF is written it also reads SOURCE_DATE_EPOCH: the
+// PDF outputs carry no creation date unless it gives one, in seconds since
+// 1970.
 Options Parse(const std::string &program, const std::vector<std::string> &argv);
 
 // The help of `o.command` under `o.program`, else of the whole program.
