@@ -274,8 +274,38 @@ void PngSize(const Frame &f, double dpi, int width, int *w, int *h) {
   *h = *h < 1 ? 1 : *h;
 }
 
-cairo_surface_t *PngWriter::surfaceFor(const Frame &frame, double *w, double *h,
-                                       double *hairline) {
+namespace {
+
+// Where an image that is not written out sends its bytes: nowhere.
+class NoBytes final : public ByteSink {
+public:
+  bool write(std::string_view) override { return false; }
+};
+
+ByteSink &Nowhere() {
+  static NoBytes nowhere;
+  return nowhere;
+}
+
+} // namespace
+
+ImageWriter::ImageWriter(double dpi, int w, int h)
+    : ImageWriter(Nowhere(), dpi, w, h) {}
+
+ImageWriter::~ImageWriter() {
+  if (image_ != nullptr) {
+    cairo_surface_destroy(image_);
+  }
+}
+
+cairo_surface_t *ImageWriter::take() {
+  cairo_surface_t *image = image_;
+  image_ = nullptr;
+  return image;
+}
+
+cairo_surface_t *ImageWriter::surfaceFor(const Frame &frame, double *w,
+                                         double *h, double *hairline) {
   int pw = w_, ph = h_;
   if (ph <= 0) {
     PngSize(frame, dpi_, w_, &pw, &ph);
@@ -288,6 +318,12 @@ cairo_surface_t *PngWriter::surfaceFor(const Frame &frame, double *w, double *h,
   *h = ph;
   *hairline = 1.0;
   return cairo_image_surface_create(CAIRO_FORMAT_RGB24, pw, ph);
+}
+
+cairo_status_t ImageWriter::complete(cairo_surface_t *surface) {
+  cairo_surface_flush(surface);
+  image_ = cairo_surface_reference(surface);
+  return cairo_surface_status(surface);
 }
 
 cairo_status_t PngWriter::complete(cairo_surface_t *surface) {
@@ -315,32 +351,33 @@ cairo_status_t PdfWriter::complete(cairo_surface_t *surface) {
 
 namespace {
 
-// Draws a kept picture with `writer`; its bytes, or empty with `error` set.
-std::string Drawn(const Picture &p, CairoWriter &writer, StringSink &out,
-                  std::string *error) {
+// Draws a kept picture with `writer`; false with `error` set when it fails.
+bool DrawKept(const Picture &p, CairoWriter &writer, std::string *error) {
   writer.begin(p.frame);
   for (const Shape &s : p.shapes) {
     writer.shape(s);
   }
-  if (!writer.finish(error)) {
-    return {};
-  }
-  return std::move(out.text);
+  return writer.finish(error);
 }
 
 } // namespace
 
+cairo_surface_t *ImageOf(const Picture &p, int w, int h, std::string *error) {
+  ImageWriter image(0, w, h);
+  return DrawKept(p, image, error) ? image.take() : nullptr;
+}
+
 std::string PngOf(const Picture &p, int w, int h, std::string *error) {
   StringSink out;
   PngWriter png(out, 0, w, h);
-  return Drawn(p, png, out, error);
+  return DrawKept(p, png, error) ? std::move(out.text) : std::string();
 }
 
 std::string PdfOf(const Picture &p, const std::string &created,
                   std::string *error) {
   StringSink out;
   PdfWriter pdf(out, created);
-  return Drawn(p, pdf, out, error);
+  return DrawKept(p, pdf, error) ? std::move(out.text) : std::string();
 }
 
 } // namespace rorar::host

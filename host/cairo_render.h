@@ -66,19 +66,38 @@ private:
   bool drewText_ = false; // cairo holds scaled fonts of this drawing
 };
 
-// A PNG of `w` by `h` pixels, or when `h` is 0 of PngSize(frame, dpi, w);
-// the hairline is one pixel. A side above kMaxPngSide fails.
-class PngWriter final : public CairoWriter {
+// An image of `w` by `h` pixels in memory, or when `h` is 0 of
+// PngSize(frame, dpi, w); the hairline is one pixel. A side above
+// kMaxPngSide fails. After finish(), take() hands over the drawn surface
+// (CAIRO_FORMAT_RGB24) to a program that takes its pixels.
+class ImageWriter : public CairoWriter {
 public:
-  PngWriter(ByteSink &out, double dpi, int w, int h = 0)
+  ImageWriter(double dpi, int w, int h = 0);
+  ~ImageWriter() override;
+  // The drawn image, the caller's to destroy; null before finish().
+  cairo_surface_t *take();
+
+protected:
+  ImageWriter(ByteSink &out, double dpi, int w, int h)
       : CairoWriter(out), dpi_(dpi), w_(w), h_(h) {}
+  cairo_status_t complete(cairo_surface_t *surface) override;
 
 private:
   cairo_surface_t *surfaceFor(const Frame &frame, double *w, double *h,
                               double *hairline) override;
-  cairo_status_t complete(cairo_surface_t *surface) override;
   double dpi_;
   int w_, h_;
+  cairo_surface_t *image_ = nullptr;
+};
+
+// The image of ImageWriter written out as a PNG.
+class PngWriter final : public ImageWriter {
+public:
+  PngWriter(ByteSink &out, double dpi, int w, int h = 0)
+      : ImageWriter(out, dpi, w, h) {}
+
+private:
+  cairo_status_t complete(cairo_surface_t *surface) override;
 };
 
 // A PDF, one page of the picture's physical size; the hairline is 0.75
@@ -96,6 +115,11 @@ private:
   cairo_status_t complete(cairo_surface_t *surface) override;
   std::string created_;
 };
+
+// The image of a kept picture, `w` by `h` pixels, the caller's to destroy.
+// Null, with the reason in `error`, when cairo fails.
+cairo_surface_t *ImageOf(const Picture &picture, int w, int h,
+                         std::string *error);
 
 // PNG bytes of a kept picture, `w` by `h` pixels. Empty, with the reason in
 // `error`, when cairo fails; memory running out throws std::bad_alloc.

@@ -122,6 +122,11 @@ public:
   PictureMaker &operator=(const PictureMaker &) = delete;
 
   void add(int routine, int32_t code, const uint8_t *bytes, size_t size);
+  // An observer of a reading that hands every call to add().
+  CallObserver observer() {
+    return [this](int routine, int32_t code, const uint8_t *bytes,
+                  size_t size) { add(routine, code, bytes, size); };
+  }
   // The frame to the sink if no shape has taken it there yet.
   void finish();
   // The picture as kept (finished first), with the counts.

@@ -1,7 +1,5 @@
 #include "viewer.h"
 
-#include <cstdio>
-
 namespace rorar::host {
 
 Reading ReadPicture(const FilterApi &api, BlockFile *file,
@@ -51,38 +49,6 @@ Reading ReadPicture(const FilterApi &api, BlockFile *file,
   }
   reading.calls = std::move(recorder.calls);
   return reading;
-}
-
-namespace {
-
-std::string Hex2(int b) {
-  char s[8];
-  std::snprintf(s, sizeof s, "0x%02X", b);
-  return s;
-}
-
-} // namespace
-
-std::string DescribeEnding(const Ending &e) {
-  switch (e.kind) {
-  case Ending::EndOpcode:
-    return "end-of-data opcode " + Hex2(e.opcode) + " at offset " +
-           std::to_string(e.offset);
-  case Ending::OtherOpcode:
-    return "opcode " + Hex2(e.opcode) + " at offset " +
-           std::to_string(e.offset) + " before the end of the file";
-  case Ending::EndOfFile:
-    break;
-  }
-  return "the end of the file";
-}
-
-std::string EarlyEndingWarning(const Ending &e) {
-  return "the picture ends early, at " + DescribeEnding(e) +
-         (e.kind == Ending::EndOfFile ? " (offset " + std::to_string(e.offset) +
-                                            ") with no end-of-data opcode"
-                                      : "") +
-         "; converted what was drawn";
 }
 
 } // namespace rorar::host

@@ -3,15 +3,13 @@
 // pause every N drawing objects, a checkpoint (VwStreamTell, VwGetData) at
 // every pause, and the reading resumed until the break routine has seen
 // code 2. Afterwards the reading position tells which byte ended the
-// picture.
+// picture (EndingOf in ending.h).
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "filter_api.h"
-#include "pic_format.h"
 #include "recorder.h"
 #include "session.h"
 
@@ -51,36 +49,5 @@ inline int32_t PauseEvery(uint64_t every, uint64_t objects) {
 
 Reading ReadPicture(const FilterApi &api, BlockFile *file,
                     const ReadOptions &options = {});
-
-// How a picture ended, from the position after the end and the file.
-struct Ending {
-  enum Kind { EndOpcode, OtherOpcode, EndOfFile } kind = EndOfFile;
-  int opcode = -1;    // the byte that ended it
-  int64_t offset = 0; // its offset; the file size for EndOfFile
-  bool early() const { return kind != EndOpcode; }
-};
-// `byteAt` gives the file's byte at an offset or -1 outside it.
-template <typename ByteAt>
-Ending EndingOf(int64_t endPosition, int64_t fileSize, ByteAt byteAt) {
-  Ending e;
-  int64_t at = endPosition - 1;
-  int b = at >= 0 && at < fileSize ? byteAt(at) : -1;
-  if (b < 0) {
-    e.kind = Ending::EndOfFile;
-    e.offset = fileSize;
-    return e;
-  }
-  e.opcode = b;
-  e.offset = at;
-  e.kind = IsPicEnd(b) ? Ending::EndOpcode : Ending::OtherOpcode;
-  return e;
-}
-
-// "the end of the file", "opcode 0x12 at offset 34 before the end of the
-// file", and so on.
-std::string DescribeEnding(const Ending &e);
-// The warning for a picture that ended early: where, and that what was
-// drawn is kept.
-std::string EarlyEndingWarning(const Ending &e);
 
 } // namespace rorar::host

@@ -1,6 +1,5 @@
 #include "pic_loader.h"
 
-#include <cairo.h>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -9,7 +8,7 @@
 #include "heldfile.h"
 #include "pic_format.h"
 #include "picture.h"
-#include "viewer.h"
+#include "read_file.h"
 
 namespace rorar::pixbuf {
 
@@ -23,10 +22,27 @@ struct Context {
   GdkPixbufModuleUpdatedFunc updated = nullptr;
   gpointer data = nullptr;
   std::vector<uint8_t> bytes;
+  // The image's size, decided once the frame is known.
+  bool sized = false;
+  int w = 0, h = 0;
 };
 
 void Fail(GError **error, GdkPixbufError code, const std::string &why) {
   g_set_error(error, GDK_PIXBUF_ERROR, code, "Lotus PIC: %s", why.c_str());
+}
+
+// The GError code of a reading that failed.
+GdkPixbufError CodeOf(ReadStatus status) {
+  switch (status) {
+  case ReadStatus::NoMemory:
+    return GDK_PIXBUF_ERROR_INSUFFICIENT_MEMORY;
+  case ReadStatus::NotPic:
+  case ReadStatus::Refused:
+  case ReadStatus::NoEnd:
+    return GDK_PIXBUF_ERROR_CORRUPT_IMAGE;
+  default:
+    return GDK_PIXBUF_ERROR_FAILED;
+  }
 }
 
 // Whether the bytes so far agree with the signature, as far as they go.
@@ -36,43 +52,63 @@ bool SignatureSoFar(const std::vector<uint8_t> &bytes) {
   return std::memcmp(bytes.data(), kPicHeader, n) == 0;
 }
 
-struct PngBytes {
-  const std::string &bytes;
-  size_t at = 0;
-};
-
-cairo_status_t ReadPngBytes(void *closure, unsigned char *dst, unsigned int n) {
-  auto *in = static_cast<PngBytes *>(closure);
-  if (in->bytes.size() - in->at < n) {
-    return CAIRO_STATUS_READ_ERROR;
+// The filter's routines; null with `error` set when it cannot be loaded.
+const FilterApi *FilterOr(GError **error) {
+  std::string why;
+  const FilterApi *api = Filter(&why);
+  if (api == nullptr) {
+    Fail(error, GDK_PIXBUF_ERROR_FAILED, "cannot load the filter: " + why);
   }
-  std::memcpy(dst, in->bytes.data() + in->at, n);
-  in->at += n;
-  return CAIRO_STATUS_SUCCESS;
+  return api;
 }
 
-// The writer's PNG as the pixels of an RGB pixbuf of the same size; null,
-// with the reason in `why`, when they cannot be had.
-GdkPixbuf *PixbufOf(const std::string &png, std::string *why) {
-  PngBytes in{png};
-  cairo_surface_t *s =
-      cairo_image_surface_create_from_png_stream(&ReadPngBytes, &in);
-  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-    *why = cairo_status_to_string(cairo_surface_status(s));
-    cairo_surface_destroy(s);
-    return nullptr;
+// The frame that the section's vector header gives, read from the header
+// bytes alone; false with `error` set when the filter refuses them.
+bool FrameOf(const std::vector<uint8_t> &bytes, Frame *frame, GError **error) {
+  const FilterApi *api = FilterOr(error);
+  if (api == nullptr) {
+    return false;
   }
-  cairo_surface_flush(s);
-  int w = cairo_image_surface_get_width(s);
-  int h = cairo_image_surface_get_height(s);
+  HeldFile head(
+      std::vector<uint8_t>(bytes.begin(), bytes.begin() + sizeof kPicHeader));
+  PictureMaker maker;
+  ReadRequest request;
+  request.sectionOnly = true;
+  request.observe = maker.observer();
+  ReadResult r = ReadFile(*api, head, request);
+  if (!r.ok()) {
+    Fail(error, CodeOf(r.status), r.message);
+    return false;
+  }
+  *frame = maker.take().frame;
+  return true;
+}
+
+// As soon as the frame is known: the natural size (96 dpi), or the size
+// that the application's size callback asks for.
+bool Size(Context *c, GError **error) {
+  Frame frame;
+  if (!FrameOf(c->bytes, &frame, error)) {
+    return false;
+  }
+  PngSize(frame, 96, 0, &c->w, &c->h);
+  if (c->size != nullptr) {
+    c->size(&c->w, &c->h, c->data);
+  }
+  c->sized = true;
+  return true;
+}
+
+// An RGB pixbuf of the pixels of a drawn image; null when memory runs out.
+GdkPixbuf *PixbufOf(cairo_surface_t *image) {
+  int w = cairo_image_surface_get_width(image);
+  int h = cairo_image_surface_get_height(image);
   GdkPixbuf *pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, w, h);
   if (pixbuf == nullptr) {
-    *why = "not enough memory for the image";
-    cairo_surface_destroy(s);
     return nullptr;
   }
-  const unsigned char *src = cairo_image_surface_get_data(s);
-  int stride = cairo_image_surface_get_stride(s);
+  const unsigned char *src = cairo_image_surface_get_data(image);
+  int stride = cairo_image_surface_get_stride(image);
   guchar *dst = gdk_pixbuf_get_pixels(pixbuf);
   int rowstride = gdk_pixbuf_get_rowstride(pixbuf);
   for (int y = 0; y < h; y++) {
@@ -87,73 +123,53 @@ GdkPixbuf *PixbufOf(const std::string &png, std::string *why) {
       *out++ = static_cast<guchar>(p);
     }
   }
-  cairo_surface_destroy(s);
   return pixbuf;
 }
 
 // Reads the held bytes and hands the drawn image to gdk-pixbuf. An early
 // end (a cut file, an unknown opcode) keeps what was drawn before it.
 gboolean Finish(Context *c, GError **error) {
-  if (c->bytes.size() < sizeof kPicHeader || !SignatureSoFar(c->bytes)) {
-    Fail(error, GDK_PIXBUF_ERROR_CORRUPT_IMAGE, "not a Lotus PIC file");
+  if (c->sized && (c->w <= 0 || c->h <= 0)) {
+    // The application wanted the size alone.
+    Fail(error, GDK_PIXBUF_ERROR_FAILED, "no image of zero width or height");
     return FALSE;
   }
-  std::string why;
-  const FilterApi *api = Filter(&why);
-  if (api == nullptr) {
-    Fail(error, GDK_PIXBUF_ERROR_FAILED, "cannot load the filter: " + why);
-    return FALSE;
-  }
-  uint64_t size = c->bytes.size();
-  HeldFile file(std::move(c->bytes));
-  PictureMaker maker;
-  ReadOptions ro;
-  ro.record = false;
-  ro.observe = [&maker](int routine, int32_t code, const uint8_t *bytes,
-                        size_t n) { maker.add(routine, code, bytes, n); };
-  // Every drawing object takes at least one byte of the file.
-  ro.maxReadCalls = size + 16;
-  Reading reading = ReadPicture(*api, file.file(), ro);
-  if (!reading.ok()) {
-    Fail(error, GDK_PIXBUF_ERROR_CORRUPT_IMAGE, "the filter refused it");
-    return FALSE;
-  }
-  if (reading.failed) {
-    Fail(error, GDK_PIXBUF_ERROR_INSUFFICIENT_MEMORY,
-         "not enough memory to read it");
-    return FALSE;
-  }
-  if (!reading.ended) {
-    Fail(error, GDK_PIXBUF_ERROR_CORRUPT_IMAGE, "the picture did not end");
-    return FALSE;
-  }
-  Picture picture = maker.take();
-  int w = 0, h = 0;
-  PngSize(picture.frame, 96, 0, &w, &h);
-  if (c->size != nullptr) {
-    c->size(&w, &h, c->data);
-    // Width or height 0: the application wanted the size alone.
-    if (w <= 0 || h <= 0) {
-      Fail(error, GDK_PIXBUF_ERROR_FAILED, "no image of zero width or height");
-      return FALSE;
-    }
-  }
-  if (w > kMaxSide || h > kMaxSide) {
+  if (c->w > kMaxPngSide || c->h > kMaxPngSide) {
     Fail(error, GDK_PIXBUF_ERROR_INSUFFICIENT_MEMORY,
          "the image would be too large");
     return FALSE;
   }
-  std::string png = PngOf(picture, w, h, &why);
-  GdkPixbuf *pixbuf = png.empty() ? nullptr : PixbufOf(png, &why);
+  const FilterApi *api = FilterOr(error);
+  if (api == nullptr) {
+    return FALSE;
+  }
+  HeldFile file(std::move(c->bytes));
+  PictureMaker maker;
+  ReadRequest request;
+  request.observe = maker.observer();
+  ReadResult r = ReadFile(*api, file, request);
+  if (!r.ok()) {
+    Fail(error, CodeOf(r.status), r.message);
+    return FALSE;
+  }
+  std::string why;
+  cairo_surface_t *image = ImageOf(maker.take(), c->w, c->h, &why);
+  if (image == nullptr) {
+    Fail(error, GDK_PIXBUF_ERROR_FAILED, why);
+    return FALSE;
+  }
+  GdkPixbuf *pixbuf = PixbufOf(image);
+  cairo_surface_destroy(image);
   if (pixbuf == nullptr) {
-    Fail(error, GDK_PIXBUF_ERROR_FAILED, "cannot render: " + why);
+    Fail(error, GDK_PIXBUF_ERROR_INSUFFICIENT_MEMORY,
+         "not enough memory for the image");
     return FALSE;
   }
   if (c->prepared != nullptr) {
     c->prepared(pixbuf, nullptr, c->data);
   }
   if (c->updated != nullptr) {
-    c->updated(pixbuf, 0, 0, w, h, c->data);
+    c->updated(pixbuf, 0, 0, c->w, c->h, c->data);
   }
   g_object_unref(pixbuf);
   return TRUE;
@@ -188,12 +204,15 @@ gboolean LoadIncrement(gpointer context, const guchar *buf, guint size,
   bool checked = c->bytes.size() >= sizeof kPicHeader;
   try {
     c->bytes.insert(c->bytes.end(), buf, buf + size);
+    if (!checked && !SignatureSoFar(c->bytes)) {
+      Fail(error, GDK_PIXBUF_ERROR_CORRUPT_IMAGE, kNotPicMessage);
+      return FALSE;
+    }
+    if (!c->sized && c->bytes.size() >= sizeof kPicHeader) {
+      return Size(c, error) ? TRUE : FALSE;
+    }
   } catch (const std::bad_alloc &) {
     Fail(error, GDK_PIXBUF_ERROR_INSUFFICIENT_MEMORY, "not enough memory");
-    return FALSE;
-  }
-  if (!checked && !SignatureSoFar(c->bytes)) {
-    Fail(error, GDK_PIXBUF_ERROR_CORRUPT_IMAGE, "not a Lotus PIC file");
     return FALSE;
   }
   return TRUE;
@@ -243,7 +262,7 @@ void FillInfo(GdkPixbufFormat *info) {
   info->mime_types = const_cast<gchar **>(mimeTypes);
   info->extensions = const_cast<gchar **>(extensions);
   info->flags = GDK_PIXBUF_FORMAT_SCALABLE | GDK_PIXBUF_FORMAT_THREADSAFE;
-  info->license = const_cast<gchar *>("LGPL");
+  info->license = const_cast<gchar *>("MIT");
 }
 
 } // namespace rorar::pixbuf

@@ -1,9 +1,11 @@
 // pic_loader.h - the gdk-pixbuf loader of Lotus PIC charts: the incremental
 // routines gdk-pixbuf drives (begin, increments of any size, stop) and the
-// format's description. The bytes are held as they come; at the stop the
-// filter reads them as a viewer does and the cairo writer draws the picture
-// at its natural size (96 dpi), or at the size the application's size
-// callback asks for.
+// format's description. The bytes are held as they come. As soon as the
+// signature is in, the section's vector header gives the frame and the
+// application's size callback is told the natural size (96 dpi) and may
+// ask for another; at the stop the host's one reading (read_file.h) reads
+// the bytes and the cairo writer draws the picture into an image whose
+// pixels become the pixbuf's.
 #pragma once
 
 #define GDK_PIXBUF_ENABLE_BACKEND
@@ -24,8 +26,6 @@ const host::FilterApi *Filter(std::string *error);
 
 // The most bytes a picture may have; more is refused as it comes.
 constexpr size_t kMaxBytes = size_t{256} << 20;
-// The widest and highest image drawn, as for pictool's PNG.
-constexpr int kMaxSide = 32767;
 
 // gdk-pixbuf's table of the loader's routines, and its description of the
 // format: name, MIME type, extension and the 17-byte signature.

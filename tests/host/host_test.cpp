@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "drawing.h"
+#include "ending.h"
 #include "inputfile.h"
 #include "loaded.h"
 #include "loader.h"
@@ -326,24 +327,24 @@ TEST(Ending, TellsTheOpcodeThatEndedThePictureAndWhere) {
   struct {
     const char *what;
     std::vector<uint8_t> pic;
-    Ending::Kind kind;
+    Ended kind;
     int opcode;
     int64_t offset; // -1: the file size
   } cases[] = {
-      {"end opcode", PicBuilder().move(1, 2).end(0x60).take(),
-       Ending::EndOpcode, 0x60, 22},
+      {"end opcode", PicBuilder().move(1, 2).end(0x60).take(), Ended::EndOpcode,
+       0x60, 22},
       {"end opcode 0x6F, data after it",
-       PicBuilder().end(0x6F).line(1, 1).take(), Ending::EndOpcode, 0x6F, 17},
+       PicBuilder().end(0x6F).line(1, 1).take(), Ended::EndOpcode, 0x6F, 17},
       {"unknown opcode", PicBuilder().line(5, 5).byte(0x00).line(6, 6).take(),
-       Ending::OtherOpcode, 0x00, 22},
-      {"opcode 0xFF", PicBuilder().byte(0xFF).take(), Ending::OtherOpcode, 0xFF,
-       17},
-      {"no end opcode", PicBuilder().line(5, 5).take(), Ending::EndOfFile, -1,
+       Ended::UnknownOpcode, 0x00, 22},
+      {"opcode 0xFF", PicBuilder().byte(0xFF).take(), Ended::UnknownOpcode,
+       0xFF, 17},
+      {"no end opcode", PicBuilder().line(5, 5).take(), Ended::EndOfFile, -1,
        -1},
       {"cut inside an operand",
-       PicBuilder().line(5, 5).byte(0xA2).byte(1).take(), Ending::EndOfFile, -1,
+       PicBuilder().line(5, 5).byte(0xA2).byte(1).take(), Ended::EndOfFile, -1,
        -1},
-      {"header only", PicBuilder().take(), Ending::EndOfFile, -1, -1},
+      {"header only", PicBuilder().take(), Ended::NeverStarted, -1, -1},
   };
   for (const auto &c : cases) {
     Reading r = Read(c.pic);
@@ -355,7 +356,7 @@ TEST(Ending, TellsTheOpcodeThatEndedThePictureAndWhere) {
     EXPECT_EQ(e.kind, c.kind) << c.what;
     EXPECT_EQ(e.opcode, c.opcode) << c.what;
     EXPECT_EQ(e.offset, c.offset < 0 ? size : c.offset) << c.what;
-    EXPECT_EQ(e.early(), c.kind != Ending::EndOpcode) << c.what;
+    EXPECT_EQ(e.early(), c.kind != Ended::EndOpcode) << c.what;
   }
 }
 

@@ -152,7 +152,7 @@ wait
 grep -qx "lines: 6" "$T/out" || fail "info of a FIFO: $(cat "$T/out")"
 expect 2 "^pictool: -: cannot read: more than 256 MiB, the most that is held of an input that cannot be read at random \(a pipe or FIFO\); give it as a file$" \
   "$PICTOOL" info - < <(head -c $(((256 << 20) + 1)) /dev/zero)
-expect 0 "^pictool: -: warning: the picture ends early, at the end of the file \(offset 200\)" \
+expect 0 "^pictool: -: warning: the picture ends early \(cut off by the end of the file at offset 200\); what was drawn before it is kept$" \
   "$PICTOOL" convert - "$T/x.svg" < <(head -c 200 "$T/bar.pic")
 rm -f "$T/x.svg"
 
@@ -170,11 +170,11 @@ expect 1 'cannot load the filter' \
 
 # A picture that ends early is still converted, with one warning that gives
 # the offset.
-expect 0 "^pictool: $T/cut.pic: warning: the picture ends early, at the end of the file \(offset 200\)" \
+expect 0 "^pictool: $T/cut.pic: warning: the picture ends early \(cut off by the end of the file at offset 200\)" \
   "$PICTOOL" convert "$T/cut.pic" "$T/cut.svg"
 [ "$(wc -l <"$T/err")" = 1 ] || fail "more than one warning: $(cat "$T/err")"
 grep -q '<text' "$T/cut.svg" || fail "the cut picture lost what was drawn"
-expect 0 "warning: the picture ends early, at opcode 0x00 at offset 22 before the end of the file" \
+expect 0 "warning: the picture ends early \(unknown opcode 0x00 at offset 22\)" \
   "$PICTOOL" convert "$T/stops.pic" "$T/stops.png"
 
 # The output is replaced whole: a new file in its place, no temporary left,

@@ -81,10 +81,9 @@ std::unique_ptr<DocumentWriter> WriterFor(Format format, const Options &o,
 }
 
 // ConvertOne, but memory running out throws std::bad_alloc.
-Outcome Converted(const LoadedFilter &filter, const Options &o,
-                  const std::string &inPath, const std::string &outPath,
-                  Format format) {
-  Outcome out;
+Outcome ConvertOrThrow(const LoadedFilter &filter, const Options &o,
+                       const std::string &inPath, const std::string &outPath,
+                       Format format) {
   if (outPath != "-" && IsSameFile(inPath, outPath)) {
     return {kNoOutput,
             outPath + " is the input itself; it is not written over",
@@ -95,15 +94,11 @@ Outcome Converted(const LoadedFilter &filter, const Options &o,
   // Each shape goes into the output as soon as the filter has made it.
   std::unique_ptr<DocumentWriter> writer = WriterFor(format, o, file);
   PictureMaker maker(*writer, o.decoder());
-  auto draw = [&maker](int routine, int32_t code, const uint8_t *bytes,
-                       size_t size) { maker.add(routine, code, bytes, size); };
-  Input in;
-  if (int status = ReadInput(filter, o, inPath, draw, &in, &error);
-      status != kOk) {
-    return {status, error, {}};
-  }
-  if (in.ending.early()) {
-    out.warning = EarlyEndingWarning(in.ending);
+  ReadRequest request;
+  request.observe = maker.observer();
+  Outcome out = OutcomeOf(ReadInput(filter, o, inPath, std::move(request)));
+  if (out.status != kOk) {
+    return out;
   }
   maker.finish();
   bool written = writer->finish(&error);
@@ -144,7 +139,7 @@ Outcome ConvertOne(const LoadedFilter &filter, const Options &o,
   // A picture can need more memory than there is; that fails this file
   // alone, and a batch goes on with the next.
   try {
-    return Converted(filter, o, inPath, outPath, format);
+    return ConvertOrThrow(filter, o, inPath, outPath, format);
   } catch (const std::bad_alloc &) {
     return {kFailed, "not enough memory to convert it", {}};
   }

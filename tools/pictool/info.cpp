@@ -36,16 +36,18 @@ std::string FilterText(const FilterFacts &f) {
 // filter's file identifier and kind; what is not known is left out.
 std::string TextOf(const Survey &s, const FilterFacts &f) {
   std::string text = "file: " + s.path + "\n";
-  text += std::string("verdict: ") + VerdictName(s) + "\n";
-  const bool read = s.outcome.status != kUnreadable;
+  text += std::string("verdict: ") + VerdictName(s.read) + "\n";
+  const ReadResult &r = s.read;
+  const PictureFacts &p = r.facts;
+  const bool read = r.status != ReadStatus::Unreadable;
   if (read) {
-    text += "size: " + std::to_string(s.size) + " bytes\n";
+    text += "size: " + std::to_string(r.size) + " bytes\n";
     if (!s.sha256.empty()) {
       text += "sha256: " + s.sha256 + "\n";
     }
-    text += std::string("signature: ") + (s.signature ? "yes" : "no") + "\n";
+    text += std::string("signature: ") + (r.signature ? "yes" : "no") + "\n";
   }
-  if (s.signature) {
+  if (r.signature) {
     // The name that info --json gives; the filter's identity table calls
     // the format "Lotus PIC".
     text += std::string("format: ") + kPicFormatName + " (PRONOM " + kPicPronom;
@@ -56,22 +58,22 @@ std::string TextOf(const Survey &s, const FilterFacts &f) {
     text += ")\n";
   }
   if (read) {
-    text += "lines: " + std::to_string(s.lines) + "\n";
-    text += "polygons: " + std::to_string(s.polygons) + "\n";
-    text += "texts: " + std::to_string(s.texts) + "\n";
-    text += "colour changes: " + std::to_string(s.colourChanges) + "\n";
+    text += "lines: " + std::to_string(p.lines) + "\n";
+    text += "polygons: " + std::to_string(p.polygons) + "\n";
+    text += "texts: " + std::to_string(p.texts) + "\n";
+    text += "colour changes: " + std::to_string(p.colourChanges) + "\n";
   }
-  if (read && s.bounds) {
-    text += "bounds: left " + std::to_string(s.bounds->left) + ", bottom " +
-            std::to_string(s.bounds->bottom) + ", right " +
-            std::to_string(s.bounds->right) + ", top " +
-            std::to_string(s.bounds->top) + "\n";
+  if (read && p.bounds) {
+    text += "bounds: left " + std::to_string(p.bounds->left) + ", bottom " +
+            std::to_string(p.bounds->bottom) + ", right " +
+            std::to_string(p.bounds->right) + ", top " +
+            std::to_string(p.bounds->top) + "\n";
   }
   if (read) {
-    text += "ended: " + DescribeEnded(s) + "\n";
+    text += "ended: " + DescribeEnding(p.ending) + "\n";
   }
-  if (s.outcome.status != kOk) {
-    text += "error: " + s.outcome.message + "\n";
+  if (!r.ok()) {
+    text += "error: " + r.message + "\n";
   }
   return text + FilterText(f);
 }

@@ -1,12 +1,8 @@
 #include "input.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "filter_path.h"
-#include "pic_format.h"
-#include "posixfile.h"
 
 namespace pictool {
 
@@ -23,63 +19,29 @@ std::unique_ptr<LoadedFilter> Load(const Options &o) {
   return filter;
 }
 
-int OpenChecked(const Options &o, const std::string &path,
-                std::unique_ptr<InputFile> *file, std::string *error) {
-  *file = OpenInput(path, kHeldInputCap, error);
-  if (!*file) {
-    *error = "cannot read: " + *error;
-    return kUnreadable;
+ReadResult ReadInput(const LoadedFilter &filter, const Options &o,
+                     const std::string &path, ReadRequest request,
+                     std::unique_ptr<InputFile> *file) {
+  ReadResult r;
+  std::unique_ptr<InputFile> in = OpenForReading(path, &r);
+  if (!in) {
+    return r;
   }
-  uint8_t head[sizeof kPicHeader] = {};
-  int64_t got = (*file)->readAt(0, head, sizeof head);
-  if (got < 0) {
-    *error = std::string("cannot read: ") + std::strerror(errno);
-    return kUnreadable;
+  request.force = o.force;
+  request.pauseEvery = o.pauseEvery;
+  r = ReadFile(filter.api(), *in, request);
+  if (file != nullptr) {
+    *file = std::move(in);
   }
-  if (!o.force && (got != static_cast<int64_t>(sizeof head) ||
-                   std::memcmp(head, kPicHeader, sizeof head) != 0)) {
-    *error = "not a Lotus PIC file (use --force to read it anyway)";
-    return kFailed;
-  }
-  return kOk;
+  return r;
 }
 
-int ReadInput(const LoadedFilter &filter, const Options &o,
-              const std::string &path, CallObserver observe, Input *in,
-              std::string *error) {
-  ReadOptions watch;
-  watch.record = !observe;
-  watch.observe = std::move(observe);
-  return ReadInput(filter, o, path, std::move(watch), in, error);
-}
-
-int ReadInput(const LoadedFilter &filter, const Options &o,
-              const std::string &path, ReadOptions ro, Input *in,
-              std::string *error) {
-  if (int status = OpenChecked(o, path, &in->file, error); status != kOk) {
-    return status;
+Outcome OutcomeOf(const ReadResult &r) {
+  Outcome out{ExitStatusOf(r), r.message, r.warning};
+  if (r.status == ReadStatus::NotPic) {
+    out.message += " (use --force to read it anyway)";
   }
-  ro.pauseEvery = o.pauseEvery;
-  // Every drawing object takes at least one byte of the file.
-  ro.maxReadCalls = static_cast<uint64_t>(in->file->size()) + 16;
-  in->reading = ReadPicture(filter.api(), in->file->file(), ro);
-  if (!in->reading.ok()) {
-    *error = "the filter refused it (VwStreamOpen gave " +
-             std::to_string(in->reading.openResult) + ")";
-    return kFailed;
-  }
-  if (in->reading.failed) {
-    *error = "not enough memory to read it";
-    return kFailed;
-  }
-  if (!in->reading.ended) {
-    *error = "the picture did not end";
-    return kFailed;
-  }
-  const InputFile &f = *in->file;
-  in->ending = EndingOf(in->reading.endPosition, f.size(),
-                        [&f](int64_t at) { return f.byteAt(at); });
-  return kOk;
+  return out;
 }
 
 void Report(const std::string &file, const Outcome &r) {

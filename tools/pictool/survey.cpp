@@ -1,9 +1,6 @@
 #include "survey.h"
 
-#include <algorithm>
 #include <vector>
-
-#include "pic_format.h"
 
 #ifdef RORAR_HAVE_SHA256
 #include <openssl/evp.h>
@@ -54,49 +51,25 @@ std::string Sha256Of(const InputFile &f) {
 } // namespace
 
 int Survey::verdict() const {
-  if (outcome.status == kUnreadable) {
+  if (read.status == ReadStatus::Unreadable) {
     return kUnreadable;
   }
-  return complete() && outcome.status == kOk ? kOk : kFailed;
+  return read.complete() ? kOk : kFailed;
 }
 
 Survey SurveyOf(const LoadedFilter &filter, const Options &o,
                 const std::string &path) {
   Survey s;
   s.path = path;
-  FactsCounter counter(&s);
-  Input in;
-  auto count = [&counter](int routine, int32_t code, const uint8_t *bytes,
-                          size_t size) {
-    counter.add(routine, code, bytes, size);
-  };
-  s.outcome.status = ReadInput(filter, o, path, count, &in, &s.outcome.message);
-  bool read = s.outcome.status == kOk;
-  if (!in.file || s.outcome.status == kUnreadable) {
-    return s;
-  }
-  s.size = in.file->size();
-  s.sha256 = Sha256Of(*in.file);
-  uint8_t head[sizeof kPicHeader] = {};
-  s.signature = in.file->readAt(0, head, sizeof head) == sizeof head &&
-                std::equal(head, head + sizeof head, kPicHeader);
-  if (read) {
-    s.endAs(in.ending, s.size);
-  } else {
-    // Refused before reading, or the reading failed.
-    s.neverStarted(s.size);
+  std::unique_ptr<InputFile> file;
+  s.read = ReadInput(filter, o, path, {}, &file);
+  s.outcome = OutcomeOf(s.read);
+  // info and validate tell how the picture ended in what they write.
+  s.outcome.warning.clear();
+  if (file && s.read.status != ReadStatus::Unreadable) {
+    s.sha256 = Sha256Of(*file);
   }
   return s;
-}
-
-const char *VerdictName(const Survey &s) {
-  if (s.outcome.status == kUnreadable) {
-    return "unreadable";
-  }
-  if (!s.signature) {
-    return "not-pic";
-  }
-  return s.verdict() == kOk ? "complete" : "incomplete";
 }
 
 } // namespace pictool

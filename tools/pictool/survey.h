@@ -8,21 +8,16 @@
 #include <string>
 
 #include "input.h"
-#include "picture_facts.h"
 
 namespace pictool {
 
-// The file's facts, and the picture's (of the host side).
-struct Survey : rorar::host::PictureFacts {
+// The file's reading, its path and its SHA-256.
+struct Survey {
   std::string path;
-  Outcome outcome; // kUnreadable: nothing else below is known
-  int64_t size = 0;
-  std::string sha256; // hex; empty when built without a SHA-256
-  bool signature = false;
+  rorar::host::ReadResult read;
+  Outcome outcome;    // the reading as pictool tells it
+  std::string sha256; // hex; empty when built without a SHA-256 or unreadable
 
-  bool complete() const {
-    return signature && ended == rorar::host::Ended::EndOpcode;
-  }
   // 0 complete, 1 ended early or not a PIC file, 2 unreadable (validate's
   // exit status for this file).
   int verdict() const;
@@ -32,8 +27,6 @@ struct Survey : rorar::host::PictureFacts {
 Survey SurveyOf(const rorar::host::LoadedFilter &filter, const Options &o,
                 const std::string &path);
 
-// "complete", "incomplete", "not-pic" or "unreadable".
-const char *VerdictName(const Survey &s);
 } // namespace pictool
 
 namespace pictool {

@@ -1,6 +1,5 @@
-// What the filter says of itself, and the JSON form of a survey. The
-// fields and their order are the schema of docs/archives.md: add, never
-// rename.
+// What the filter says of itself, and the JSON form of a survey: the
+// host's info members (info_json.h), then pictool's and the filter's.
 #include "survey.h"
 
 #include <climits>
@@ -8,8 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "json_writer.h"
-#include "pic_format.h"
+#include "info_json.h"
 
 #ifndef RORAR_VERSION
 #define RORAR_VERSION "0"
@@ -64,31 +62,8 @@ std::string StringOrNull(const std::string &s) {
 
 std::string JsonOf(const Survey &s, const FilterFacts &filter) {
   const TextDecoder &utf8 = Utf8();
-  const bool read = s.outcome.status != kUnreadable;
   JsonObject j(utf8);
-  j.str("schema", "pictool-info/1").text("path", s.path);
-  j.str("verdict", VerdictName(s));
-  if (read) {
-    j.num("size", s.size).raw("sha256", StringOrNull(s.sha256));
-    j.boolean("signature", s.signature);
-  } else {
-    j.null("size").null("sha256").null("signature");
-  }
-  if (s.signature) {
-    j.str("format", kPicFormatName).str("pronom", kPicPronom);
-  } else {
-    j.null("format").null("pronom");
-  }
-  if (read) {
-    AddFactsJson(&j, s);
-  } else {
-    j.null("counts").null("bounds").null("ending");
-  }
-  if (s.outcome.status != kOk) {
-    j.text("error", s.outcome.message);
-  } else {
-    j.null("error");
-  }
+  AddInfoJson(&j, s.read, &s.path, s.sha256);
   j.raw("pictool", JsonObject().str("version", RORAR_VERSION).done());
   j.raw("filter", JsonObject(utf8)
                       .text("path", filter.path)

@@ -39,13 +39,9 @@ int Text(const Options &o) {
       out.clear();
     }
   };
-  Input in;
-  Outcome r;
-  r.status = ReadInput(*filter, o, o.args[0], take, &in, &r.message);
-  if (r.status == kOk && in.ending.early()) {
-    r.warning = "the picture ends early, at " + DescribeEnding(in.ending) +
-                "; its texts up to there are given";
-  }
+  ReadRequest request;
+  request.observe = take;
+  Outcome r = OutcomeOf(ReadInput(*filter, o, o.args[0], std::move(request)));
   written = WriteStdout(out) && written;
   Report(o.args[0], r);
   if (!written) {

@@ -19,21 +19,21 @@ using namespace rorar::host;
 namespace {
 
 std::string LineOf(const Survey &s) {
-  std::string verdict = VerdictName(s);
+  const ReadResult &r = s.read;
   std::string why;
-  if (s.outcome.status == kUnreadable) {
-    why = s.outcome.message;
-  } else if (!s.signature && s.size < static_cast<int64_t>(sizeof kPicHeader)) {
-    why = "only " + std::to_string(s.size) +
+  if (r.status == ReadStatus::Unreadable) {
+    why = r.message;
+  } else if (!r.signature && r.size < static_cast<int64_t>(sizeof kPicHeader)) {
+    why = "only " + std::to_string(r.size) +
           " bytes, fewer than the 17 of the PIC signature";
-  } else if (!s.signature) {
+  } else if (!r.signature) {
     why = "the 17 bytes at offset 0 are not the PIC signature";
-  } else if (s.outcome.status != kOk) {
-    why = s.outcome.message;
+  } else if (!r.ok()) {
+    why = r.message;
   } else {
-    why = DescribeEnded(s);
+    why = DescribeEnding(r.facts.ending);
   }
-  return s.path + ": " + verdict + ": " + why + "\n";
+  return s.path + ": " + VerdictName(r) + ": " + why + "\n";
 }
 
 } // namespace

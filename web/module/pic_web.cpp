@@ -1,12 +1,9 @@
-// pic_web.cpp - the page's host: the filter linked in, one picture read the
-// way pictool reads it (header check, the viewer's reading with pauses and
-// checkpoints, the ending told from the byte that ended it), drawn as
-// pictool draws it, so that the SVG is pictool's to the byte, and counted
-// as pictool's info counts it. JavaScript reaches it through the C
-// routines at the end: it copies a file into web_input, calls web_read and
-// takes the results one by one.
-#include <cstdio>
-#include <cstring>
+// pic_web.cpp - the page's host: the filter linked in, one picture read by
+// the host's one reading (read_file.h) as pictool reads it, drawn as
+// pictool draws it, so that the SVG is pictool's to the byte, and told in
+// pictool's words and its info JSON (info_json.h). JavaScript reaches it
+// through the C routines at the end: it copies a file into web_input, calls
+// web_read and takes the results one by one.
 #include <memory>
 #include <string>
 #include <utility>
@@ -15,12 +12,10 @@
 #include <emscripten/emscripten.h>
 
 #include "heldfile.h"
-#include "json_writer.h"
-#include "pic_format.h"
+#include "info_json.h"
 #include "picture.h"
-#include "picture_facts.h"
+#include "read_file.h"
 #include "svg.h"
-#include "viewer.h"
 
 namespace {
 
@@ -45,29 +40,12 @@ State &TheState() {
   return *state;
 }
 
-// The members of pictool's info schema that the page can know, and how
-// the picture ended in pictool's words.
-std::string InfoOf(const Result &r, const PictureFacts &facts, int64_t size,
-                   bool signature, const Frame &frame) {
+// The members of pictool's info schema that the page can know, how the
+// picture ended in pictool's words, and its frame.
+std::string InfoOf(const ReadResult &r, const Frame &frame) {
   JsonObject j;
-  j.str("schema", "pictool-info/1");
-  j.str("verdict", !signature ? "not-pic"
-                   : r.status == 0 && facts.ended == Ended::EndOpcode
-                       ? "complete"
-                       : "incomplete");
-  j.num("size", size).null("sha256").boolean("signature", signature);
-  if (signature) {
-    j.str("format", kPicFormatName).str("pronom", kPicPronom);
-  } else {
-    j.null("format").null("pronom");
-  }
-  AddFactsJson(&j, facts);
-  if (r.status != 0) {
-    j.str("error", r.message);
-  } else {
-    j.null("error");
-  }
-  j.str("ended", DescribeEnded(facts));
+  AddInfoJson(&j, r, nullptr, {});
+  j.str("ended", DescribeEnding(r.facts.ending));
   j.raw("frame", JsonObject()
                      .num("left", frame.left)
                      .num("top", frame.top)
@@ -77,62 +55,28 @@ std::string InfoOf(const Result &r, const PictureFacts &facts, int64_t size,
   return j.done();
 }
 
-// pictool's reading of one file, from the header check to the drawing; the
-// file is held in memory as pictool holds a pipe.
+// The host's one reading of a file, held in memory as pictool holds a
+// pipe, drawn as pictool draws it.
 Result Read(const FilterApi &api, std::vector<uint8_t> bytes) {
   Result r;
-  const int64_t size = static_cast<int64_t>(bytes.size());
-  const bool signature =
-      bytes.size() >= sizeof kPicHeader &&
-      std::memcmp(bytes.data(), kPicHeader, sizeof kPicHeader) == 0;
-  PictureFacts facts;
-  Picture picture;
-  auto fail = [&](std::string message) {
-    r.status = 1;
-    r.message = std::move(message);
-    facts.neverStarted(size);
-    r.info = InfoOf(r, facts, size, signature, picture.frame);
-    return r;
-  };
-  if (!signature) {
-    return fail("not a Lotus PIC file");
-  }
   HeldFile file(std::move(bytes));
   PictureMaker maker;
-  FactsCounter counter(&facts);
-  ReadOptions ro;
-  ro.record = false;
-  ro.observe = [&maker, &counter](int routine, int32_t code,
-                                  const uint8_t *record, size_t n) {
-    maker.add(routine, code, record, n);
-    counter.add(routine, code, record, n);
-  };
-  ro.maxReadCalls = static_cast<uint64_t>(size) + 16;
-  Reading reading = ReadPicture(api, file.file(), ro);
-  if (!reading.ok()) {
-    return fail("the filter refused it (VwStreamOpen gave " +
-                std::to_string(reading.openResult) + ")");
-  }
-  if (reading.failed) {
-    return fail("not enough memory to read it");
-  }
-  if (!reading.ended) {
-    return fail("the picture did not end");
-  }
-  Ending end = EndingOf(reading.endPosition, size,
-                        [&file](int64_t at) { return file.byteAt(at); });
-  facts.endAs(end, size);
-  if (end.early()) {
-    r.warning = EarlyEndingWarning(end);
-  }
-  picture = maker.take();
-  r.svg = SvgOf(picture);
-  for (const Shape &s : picture.shapes) {
-    if (s.kind == Shape::Text) {
-      r.texts.push_back(s.text);
+  ReadRequest request;
+  request.observe = maker.observer();
+  ReadResult read = ReadFile(api, file, request);
+  r.status = ExitStatusOf(read);
+  r.message = read.message;
+  r.warning = read.warning;
+  Picture picture = maker.take();
+  if (read.ok()) {
+    r.svg = SvgOf(picture);
+    for (const Shape &s : picture.shapes) {
+      if (s.kind == Shape::Text) {
+        r.texts.push_back(s.text);
+      }
     }
   }
-  r.info = InfoOf(r, facts, size, signature, picture.frame);
+  r.info = InfoOf(read, picture.frame);
   return r;
 }
 

@@ -1,14 +1,12 @@
+// pictool trace (pic2raw): the filter's calls for one file as JSON lines.
 #include "commands.h"
 
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "input.h"
 #include "output.h"
-#include "picture.h"
 #include "trace_json.h"
 
 namespace pictool {
@@ -28,8 +26,7 @@ int Trace(const Options &o) {
     written = written && WriteStdout(piece);
     piece.clear();
   };
-  ReadOptions watch;
-  watch.record = false;
+  ReadRequest watch;
   const TextDecoder &text = o.decoder();
   watch.observeCall = [&](const Call &c) {
     piece += JsonOf(c, o.raw, text);
@@ -38,13 +35,11 @@ int Trace(const Options &o) {
       flush();
     }
   };
-  Input in;
-  std::string error;
-  int status = ReadInput(*filter, o, o.args[0], std::move(watch), &in, &error);
+  Outcome r = OutcomeOf(ReadInput(*filter, o, o.args[0], std::move(watch)));
   flush();
-  if (status != kOk) {
-    Report(o.args[0], {status, error, {}});
-    return status;
+  if (r.status != kOk) {
+    Report(o.args[0], {r.status, r.message, {}});
+    return r.status;
   }
   if (!written) {
     std::fprintf(stderr, "%s: cannot write the standard output\n", gProgram);

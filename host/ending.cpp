@@ -1,0 +1,50 @@
+#include "ending.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace rorar::host {
+
+Ending NotRead(int64_t fileSize) {
+  Ending e;
+  e.offset = std::min(fileSize, static_cast<int64_t>(sizeof kPicHeader));
+  return e;
+}
+
+const char *EndedName(Ended e) {
+  switch (e) {
+  case Ended::EndOpcode:
+    return "end-opcode";
+  case Ended::UnknownOpcode:
+    return "unknown-opcode";
+  case Ended::EndOfFile:
+    return "end-of-file";
+  case Ended::NeverStarted:
+    break;
+  }
+  return "never-started";
+}
+
+std::string DescribeEnding(const Ending &e) {
+  char opcode[8];
+  std::snprintf(opcode, sizeof opcode, "0x%02X", e.opcode & 0xFF);
+  const std::string at = " at offset " + std::to_string(e.offset);
+  switch (e.kind) {
+  case Ended::EndOpcode:
+    return std::string("end-of-data opcode ") + opcode + at;
+  case Ended::UnknownOpcode:
+    return std::string("unknown opcode ") + opcode + at;
+  case Ended::EndOfFile:
+    return "cut off by the end of the file" + at;
+  case Ended::NeverStarted:
+    break;
+  }
+  return "never started: no picture after the header" + at;
+}
+
+std::string EarlyEndingWarning(const Ending &e) {
+  return "the picture ends early (" + DescribeEnding(e) +
+         "); what was drawn before it is kept";
+}
+
+} // namespace rorar::host
