@@ -192,17 +192,17 @@ private:
   CharFile *handle_ = nullptr;
 };
 
-struct Learned {
+struct Transcript {
   Calls calls;
   uint64_t reads = 0, seeks = 0;
 };
 
 // What the decoder sends for a picture, and how it reads it.
-const Learned &Learn(Mix picture) {
-  static std::map<Mix, Learned> cache;
+const Transcript &Learn(Mix picture) {
+  static std::map<Mix, Transcript> cache;
   auto found = cache.find(picture);
   if (found == cache.end()) {
-    Learned learned;
+    Transcript learned;
     Reader reader(PictureData(picture), kCounting,
                   reinterpret_cast<VwUser>(&learned.calls));
     reader.open();
@@ -231,7 +231,7 @@ const Learned &Learn(Mix picture) {
 
 void BM_Decode(benchmark::State &state, Mix picture) {
   const std::vector<uint8_t> &bytes = PictureData(picture);
-  const Learned &learned = Learn(picture);
+  const Transcript &learned = Learn(picture);
   Reader reader(bytes, kNoOps);
   uint64_t mostAllocs = 0;
   for (auto _ : state) {
@@ -273,7 +273,7 @@ enum class CallOrder { Grouped, InOrder };
 
 void BM_LeastWork(benchmark::State &state, Mix picture, CallOrder order) {
   const std::vector<uint8_t> &bytes = PictureData(picture);
-  const Learned &learned = Learn(picture);
+  const Transcript &learned = Learn(picture);
   const Calls &calls = learned.calls;
   LeanFile file(bytes);
   std::vector<uint8_t> buffer(4106);

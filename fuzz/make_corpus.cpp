@@ -15,7 +15,7 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "usage: %s OUTDIR [PICFILE...]\n", argv[0]);
     return 4;
   }
-  std::vector<Named> pictures = SeedPictures();
+  std::vector<NameAndBytes> pictures = SeedPictures();
   for (int i = 2; i < argc; i++) {
     std::ifstream in(argv[i], std::ios::binary);
     if (!in) {
@@ -29,8 +29,8 @@ int main(int argc, char **argv) {
         std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
   }
   int written = 0;
-  for (const Named &control : SeedControls()) {
-    for (const Named &picture : pictures) {
+  for (const NameAndBytes &control : SeedControls()) {
+    for (const NameAndBytes &picture : pictures) {
       std::string path =
           std::string(argv[1]) + "/" + picture.first + "." + control.first;
       std::ofstream out(path, std::ios::binary);

@@ -21,7 +21,7 @@ const host::FilterApi *Filter(std::string *) { return &test::Api(); }
 
 namespace {
 
-struct Seen {
+struct Observations {
   int askW = 0, askH = 0; // 0: the natural size
   int wantW = 0, wantH = 0;
   int prepared = 0;
@@ -29,7 +29,7 @@ struct Seen {
 };
 
 void Size(gint *w, gint *h, gpointer data) {
-  auto *s = static_cast<Seen *>(data);
+  auto *s = static_cast<Observations *>(data);
   if (s->askW > 0) {
     *w = s->askW;
     *h = s->askH;
@@ -39,7 +39,7 @@ void Size(gint *w, gint *h, gpointer data) {
 }
 
 void Prepared(GdkPixbuf *pixbuf, GdkPixbufAnimation *, gpointer data) {
-  auto *s = static_cast<Seen *>(data);
+  auto *s = static_cast<Observations *>(data);
   s->prepared++;
   if (gdk_pixbuf_get_width(pixbuf) != s->wantW ||
       gdk_pixbuf_get_height(pixbuf) != s->wantH) {
@@ -51,7 +51,7 @@ void Prepared(GdkPixbuf *pixbuf, GdkPixbufAnimation *, gpointer data) {
 }
 
 void Updated(GdkPixbuf *pixbuf, int x, int y, int w, int h, gpointer data) {
-  auto *s = static_cast<Seen *>(data);
+  auto *s = static_cast<Observations *>(data);
   s->updatedWhole = x == 0 && y == 0 && w == gdk_pixbuf_get_width(pixbuf) &&
                     h == gdk_pixbuf_get_height(pixbuf);
 }
@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     return m;
   }();
   size_t lengths[3] = {data[0] + 1u, data[1] + 1u, data[2] + 1u};
-  Seen seen;
+  Observations seen;
   // Top bit clear: a small size, the height one of four shares of the
   // width; set: the natural size.
   if ((data[3] & 0x80) == 0) {

@@ -71,7 +71,7 @@ CairoWriter::~CairoWriter() { release(); }
 
 // The context and the surface hold the scaled fonts of the texts drawn.
 void CairoWriter::release() {
-  std::unique_lock<std::mutex> lock(FontWork(), std::defer_lock);
+  std::unique_lock<std::mutex> lock(FontMutex(), std::defer_lock);
   if (drewText_) {
     lock.lock();
   }
@@ -176,7 +176,7 @@ void CairoWriter::text(const Shape &s) {
   // cairo shares a scaled font between all who draw with the same face,
   // and its glyph caches are not safe to share between threads.
   thread_local FontFaces fonts;
-  std::lock_guard<std::mutex> lock(FontWork());
+  std::lock_guard<std::mutex> lock(FontMutex());
   drewText_ = true;
   const Frame &f = frame_;
   const char *utf8 = s.text.c_str();
@@ -237,7 +237,7 @@ bool CairoWriter::finish(std::string *error) {
   cairo_status_t status = cairo_status(cr_);
   {
     // A PDF draws its texts again as it is finished.
-    std::unique_lock<std::mutex> lock(FontWork(), std::defer_lock);
+    std::unique_lock<std::mutex> lock(FontMutex(), std::defer_lock);
     if (drewText_) {
       lock.lock();
     }

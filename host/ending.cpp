@@ -11,15 +11,15 @@ Ending NotRead(int64_t fileSize) {
   return e;
 }
 
-const char *EndedName(Ended e) {
+const char *EndKindName(EndKind e) {
   switch (e) {
-  case Ended::EndOpcode:
+  case EndKind::EndOpcode:
     return "end-opcode";
-  case Ended::UnknownOpcode:
+  case EndKind::UnknownOpcode:
     return "unknown-opcode";
-  case Ended::EndOfFile:
+  case EndKind::EndOfFile:
     return "end-of-file";
-  case Ended::NeverStarted:
+  case EndKind::NeverStarted:
     break;
   }
   return "never-started";
@@ -30,13 +30,13 @@ std::string DescribeEnding(const Ending &e) {
   std::snprintf(opcode, sizeof opcode, "0x%02X", e.opcode & 0xFF);
   const std::string at = " at offset " + std::to_string(e.offset);
   switch (e.kind) {
-  case Ended::EndOpcode:
+  case EndKind::EndOpcode:
     return std::string("end-of-data opcode ") + opcode + at;
-  case Ended::UnknownOpcode:
+  case EndKind::UnknownOpcode:
     return std::string("unknown opcode ") + opcode + at;
-  case Ended::EndOfFile:
+  case EndKind::EndOfFile:
     return "cut off by the end of the file" + at;
-  case Ended::NeverStarted:
+  case EndKind::NeverStarted:
     break;
   }
   return "never started: no picture after the header" + at;

@@ -15,13 +15,13 @@ namespace rorar::host {
 // NeverStarted: nothing of a picture was read, because the file ends within
 // or right after the 17-byte header, or because it was refused or its
 // reading failed.
-enum class Ended { EndOpcode, UnknownOpcode, EndOfFile, NeverStarted };
+enum class EndKind { EndOpcode, UnknownOpcode, EndOfFile, NeverStarted };
 
 struct Ending {
-  Ended kind = Ended::NeverStarted;
+  EndKind kind = EndKind::NeverStarted;
   int64_t offset = 0; // of the ending opcode; the file's size at its end
   int opcode = -1;    // the ending opcode, if any
-  bool early() const { return kind != Ended::EndOpcode; }
+  bool early() const { return kind != EndKind::EndOpcode; }
 };
 
 // The ending of a file of `fileSize` bytes whose reading stopped at
@@ -34,13 +34,13 @@ Ending EndingOf(int64_t endPosition, int64_t fileSize, ByteAt byteAt) {
   const int b = at >= 0 && at < fileSize ? byteAt(at) : -1;
   if (b < 0) {
     const int64_t headerEnd = static_cast<int64_t>(sizeof kPicHeader);
-    e.kind = fileSize <= headerEnd ? Ended::NeverStarted : Ended::EndOfFile;
+    e.kind = fileSize <= headerEnd ? EndKind::NeverStarted : EndKind::EndOfFile;
     e.offset = fileSize;
     return e;
   }
   e.opcode = b;
   e.offset = at;
-  e.kind = IsPicEnd(b) ? Ended::EndOpcode : Ended::UnknownOpcode;
+  e.kind = IsPicEnd(b) ? EndKind::EndOpcode : EndKind::UnknownOpcode;
   return e;
 }
 
@@ -48,7 +48,7 @@ Ending EndingOf(int64_t endPosition, int64_t fileSize, ByteAt byteAt) {
 Ending NotRead(int64_t fileSize);
 
 // "end-opcode", "unknown-opcode", "end-of-file" or "never-started".
-const char *EndedName(Ended e);
+const char *EndKindName(EndKind e);
 // "end-of-data opcode 0x60 at offset 1233", "unknown opcode 0x12 at offset
 // 22", "cut off by the end of the file at offset 200", "never started: no
 // picture after the header at offset 17".

@@ -47,13 +47,13 @@ std::vector<std::string> FamilyNames(std::string_view list) {
   return names;
 }
 
-std::mutex &FontWork() {
+std::mutex &FontMutex() {
   static std::mutex work;
   return work;
 }
 
 FontFaces::~FontFaces() {
-  std::lock_guard<std::mutex> lock(FontWork());
+  std::lock_guard<std::mutex> lock(FontMutex());
   clear();
 }
 

@@ -14,7 +14,7 @@
 // it, and takes the lock of that map and the lock of a scaled font in
 // either order. Two threads drawing texts at once deadlock there, or trip
 // its assertion on a frozen glyph cache. Every cairo call that makes, uses
-// or lets go of a scaled font or a face is made holding FontWork().
+// or lets go of a scaled font or a face is made holding FontMutex().
 #pragma once
 
 #include <map>
@@ -31,16 +31,16 @@ namespace rorar::host {
 class FontFaces {
 public:
   FontFaces() = default;
-  ~FontFaces(); // takes FontWork() itself
+  ~FontFaces(); // takes FontMutex() itself
   FontFaces(const FontFaces &) = delete;
   FontFaces &operator=(const FontFaces &) = delete;
 
   // The face for the family list in the weight and slant, owned by this
   // object; null when cairo cannot make one. Where other threads draw,
-  // called holding FontWork().
+  // called holding FontMutex().
   cairo_font_face_t *get(const std::string &families, bool bold, bool italic);
   // Lets go of every face, so that the next get() makes a new one. Called
-  // holding FontWork() where other threads draw.
+  // holding FontMutex() where other threads draw.
   void clear();
 
 private:
@@ -48,7 +48,7 @@ private:
 };
 
 // The lock of cairo's font work in this process.
-std::mutex &FontWork();
+std::mutex &FontMutex();
 
 // The names of a CSS font-family list, in order, without their quotes.
 std::vector<std::string> FamilyNames(std::string_view list);

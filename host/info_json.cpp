@@ -26,8 +26,8 @@ void AddFacts(JsonObject *j, const PictureFacts &f) {
   }
   const Ending &e = f.ending;
   JsonObject ending;
-  ending.str("kind", EndedName(e.kind)).num("offset", e.offset);
-  if (e.kind == Ended::EndOpcode || e.kind == Ended::UnknownOpcode) {
+  ending.str("kind", EndKindName(e.kind)).num("offset", e.offset);
+  if (e.kind == EndKind::EndOpcode || e.kind == EndKind::UnknownOpcode) {
     ending.num("opcode", e.opcode);
   } else {
     ending.null("opcode");

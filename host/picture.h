@@ -33,7 +33,7 @@
 #include <utility>
 #include <vector>
 
-#include "recorder.h"
+#include "output_routines.h"
 #include "text_decoder.h"
 
 namespace rorar::host {

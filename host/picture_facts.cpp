@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "output_routines.h"
 #include "pic_format.h"
-#include "recorder.h"
 
 namespace rorar::host {
 

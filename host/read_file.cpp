@@ -18,7 +18,7 @@ namespace {
 constexpr uint64_t kClockEvery = 64;
 
 // `r` failed with `status`: nothing is known of the picture.
-ReadResult Failed(ReadResult r, ReadStatus status, std::string message) {
+ReadResult Failure(ReadResult r, ReadStatus status, std::string message) {
   r.status = status;
   r.message = std::move(message);
   r.warning.clear();
@@ -36,7 +36,7 @@ std::unique_ptr<InputFile> OpenForReading(const std::string &path,
   std::unique_ptr<InputFile> file = OpenInput(path, kHeldInputCap, &error);
   if (!file) {
     *result =
-        Failed(ReadResult(), ReadStatus::Unreadable, "cannot read: " + error);
+        Failure(ReadResult(), ReadStatus::Unreadable, "cannot read: " + error);
   }
   return file;
 }
@@ -49,20 +49,20 @@ ReadResult ReadFile(const FilterApi &api, InputFile &file,
   uint8_t head[sizeof kPicHeader] = {};
   const int64_t got = file.readAt(0, head, sizeof head);
   if (got < 0) {
-    return Failed(std::move(r), ReadStatus::Unreadable,
-                  std::string("cannot read: ") + std::strerror(errno));
+    return Failure(std::move(r), ReadStatus::Unreadable,
+                   std::string("cannot read: ") + std::strerror(errno));
   }
   r.signature = got == static_cast<int64_t>(sizeof head) &&
                 std::memcmp(head, kPicHeader, sizeof head) == 0;
   if (!r.signature && !request.force) {
-    return Failed(std::move(r), ReadStatus::NotPic, kNotPicMessage);
+    return Failure(std::move(r), ReadStatus::NotPic, kNotPicMessage);
   }
 
   using Clock = std::chrono::steady_clock;
   const bool timed = request.maxTime.count() > 0;
   const Clock::time_point deadline = Clock::now() + request.maxTime;
   FactsCounter counter(&r.facts);
-  Recorder out;
+  OutputRoutines out;
   out.recording = false;
   uint64_t corners = 0;
   out.observe = [&](int routine, int32_t code, const uint8_t *bytes,
@@ -90,13 +90,13 @@ ReadResult ReadFile(const FilterApi &api, InputFile &file,
   {
     Session session(api, file.file(), out);
     if (!session.ok()) {
-      return Failed(std::move(r), ReadStatus::NoMemory,
-                    "not enough memory to read it");
+      return Failure(std::move(r), ReadStatus::NoMemory,
+                     "not enough memory to read it");
     }
     if (int32_t opened = session.open(); opened != VW_OK) {
-      return Failed(std::move(r), ReadStatus::Refused,
-                    "the filter refused it (VwStreamOpen gave " +
-                        std::to_string(opened) + ")");
+      return Failure(std::move(r), ReadStatus::Refused,
+                     "the filter refused it (VwStreamOpen gave " +
+                         std::to_string(opened) + ")");
     }
     session.section();
     if (request.sectionOnly) {
@@ -108,8 +108,8 @@ ReadResult ReadFile(const FilterApi &api, InputFile &file,
     for (uint64_t calls = 0; calls < maxCalls && !ended; calls++) {
       ended = session.readOnce();
       if (out.failed) {
-        return Failed(std::move(r), ReadStatus::NoMemory,
-                      "not enough memory to read it");
+        return Failure(std::move(r), ReadStatus::NoMemory,
+                       "not enough memory to read it");
       }
       if (ended) {
         break;
@@ -122,7 +122,8 @@ ReadResult ReadFile(const FilterApi &api, InputFile &file,
       session.checkpoint();
     }
     if (!ended && !r.cut) {
-      return Failed(std::move(r), ReadStatus::NoEnd, "the picture did not end");
+      return Failure(std::move(r), ReadStatus::NoEnd,
+                     "the picture did not end");
     }
     // VwStreamTell stores the live position in the save record: one past
     // the byte that ended the picture.

@@ -15,8 +15,8 @@
 
 #include "filter_api.h"
 #include "inputfile.h"
+#include "output_routines.h"
 #include "picture_facts.h"
-#include "recorder.h"
 
 namespace rorar::host {
 
@@ -60,7 +60,7 @@ struct ReadResult {
   bool ok() const { return status == ReadStatus::Ok; }
   // Read to its end-of-data opcode.
   bool complete() const {
-    return ok() && signature && !cut && facts.ending.kind == Ended::EndOpcode;
+    return ok() && signature && !cut && facts.ending.kind == EndKind::EndOpcode;
   }
 };
 

@@ -2,14 +2,15 @@
 
 namespace rorar::host {
 
-Session::Session(const FilterApi &api, BlockFile *file, Recorder &recorder)
-    : api_(api), recorder_(recorder) {
+Session::Session(const FilterApi &api, BlockFile *file,
+                 OutputRoutines &routines)
+    : api_(api), routines_(routines) {
   proc_ = api_.allocProc();
   if (proc_ == nullptr) {
     return;
   }
   api_.localUp(file, &handle_, proc_);
-  recorder_.install(proc_, api_.setSoRtn, api_.setUser);
+  routines_.install(proc_, api_.setSoRtn, api_.setUser);
 }
 
 Session::~Session() {
@@ -35,9 +36,9 @@ int32_t Session::open(int16_t fileId) {
 void Session::section() { api_.streamSection(handle_, proc_); }
 
 bool Session::readOnce() {
-  uint64_t before = recorder_.endBreaks;
+  uint64_t before = routines_.endBreaks;
   api_.streamRead(handle_, proc_);
-  return recorder_.endBreaks != before;
+  return routines_.endBreaks != before;
 }
 
 void Session::close() {
@@ -61,7 +62,7 @@ uint64_t Session::readToEnd(bool restoreAtPause, uint64_t maxCalls) {
   uint64_t calls = 0;
   while (calls < maxCalls) {
     calls++;
-    if (readOnce() || recorder_.failed) {
+    if (readOnce() || routines_.failed) {
       break;
     }
     if (restoreAtPause) {

@@ -6,16 +6,16 @@
 #include <cstdint>
 
 #include "filter_api.h"
-#include "recorder.h"
+#include "output_routines.h"
 
 namespace rorar::host {
 
 class Session {
 public:
-  // Allocates the instance, binds `file` and installs `recorder`. Check
+  // Allocates the instance, binds `file` and installs `routines`. Check
   // ok() before going on: the instance or the handle may be missing when
   // memory runs out.
-  Session(const FilterApi &api, BlockFile *file, Recorder &recorder);
+  Session(const FilterApi &api, BlockFile *file, OutputRoutines &routines);
   Session(const Session &) = delete;
   Session &operator=(const Session &) = delete;
   ~Session();
@@ -40,13 +40,13 @@ public:
   // Reads until the picture has ended, calling VwStreamRead again after
   // every pause; with `restoreAtPause` a checkpoint is taken at every pause
   // and restored at once. Gives up after `maxCalls` read calls, or when the
-  // recorder has failed. Returns the number of read calls made.
+  // output routines have failed. Returns the number of read calls made.
   uint64_t readToEnd(bool restoreAtPause = false,
                      uint64_t maxCalls = UINT64_C(1) << 32);
 
 private:
   const FilterApi &api_;
-  Recorder &recorder_;
+  OutputRoutines &routines_;
   VwProc *proc_ = nullptr;
   CharFile *handle_ = nullptr;
   bool open_ = false;

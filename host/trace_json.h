@@ -6,7 +6,7 @@
 #include <string>
 
 #include "json_writer.h"
-#include "recorder.h"
+#include "output_routines.h"
 #include "text_decoder.h"
 
 namespace rorar::host {

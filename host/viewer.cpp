@@ -5,16 +5,16 @@ namespace rorar::host {
 Reading ReadPicture(const FilterApi &api, BlockFile *file,
                     const ReadOptions &options) {
   Reading reading;
-  Recorder recorder;
-  recorder.recording = options.record;
-  recorder.observe = options.observe;
-  recorder.observeCall = options.observeCall;
+  OutputRoutines routines;
+  routines.recording = options.record;
+  routines.observe = options.observe;
+  routines.observeCall = options.observeCall;
   uint64_t every = options.pauseEvery;
-  recorder.pauseAfter = [every](uint64_t objects) {
+  routines.pauseAfter = [every](uint64_t objects) {
     return PauseEvery(every, objects);
   };
   {
-    Session session(api, file, recorder);
+    Session session(api, file, routines);
     if (!session.ok()) {
       reading.openResult = VW_ERR_NOMEMORY;
       return reading;
@@ -31,14 +31,14 @@ Reading ReadPicture(const FilterApi &api, BlockFile *file,
         reading.ended = true;
         break;
       }
-      if (recorder.failed) {
+      if (routines.failed) {
         reading.failed = true;
         break;
       }
       Checkpoint cp;
       cp.save = session.checkpoint();
-      cp.calls = recorder.calls.size();
-      cp.objects = recorder.objects;
+      cp.calls = routines.calls.size();
+      cp.objects = routines.objects;
       if (options.record) {
         reading.checkpoints.push_back(cp);
       }
@@ -47,7 +47,7 @@ Reading ReadPicture(const FilterApi &api, BlockFile *file,
     // the byte that ended the picture.
     reading.endPosition = session.checkpoint().position;
   }
-  reading.calls = std::move(recorder.calls);
+  reading.calls = std::move(routines.calls);
   return reading;
 }
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "filter_api.h"
-#include "recorder.h"
+#include "output_routines.h"
 #include "session.h"
 
 namespace rorar::host {
@@ -37,7 +37,7 @@ struct ReadOptions {
   uint64_t pauseEvery = 256; // 0: never pause
   bool record = true;        // keep the calls and the checkpoints
   CallObserver observe;      // sees every call as it is made
-  std::function<void(const Call &)> observeCall; // and whole (Recorder)
+  std::function<void(const Call &)> observeCall; // and whole
   // Read calls before giving up on a picture that does not end.
   uint64_t maxReadCalls = UINT64_C(1) << 32;
 };

@@ -39,7 +39,7 @@ bool Fails(size_t size) {
   return fails;
 }
 
-void Taken(void *block) {
+void Track(void *block) {
   if (!state.active || block == nullptr) {
     return;
   }
@@ -98,7 +98,7 @@ extern "C" void *__wrap_malloc(size_t size) {
   if (block != nullptr) {
     std::memset(block, 0xA5, size);
   }
-  Taken(block);
+  Track(block);
   return block;
 }
 
@@ -110,7 +110,7 @@ extern "C" void *__wrap_calloc(size_t count, size_t size) {
     return nullptr;
   }
   void *block = __real_calloc(count, size);
-  Taken(block);
+  Track(block);
   return block;
 }
 

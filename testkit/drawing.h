@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "recorder.h"
+#include "output_routines.h"
 
 namespace rorar::test {
 

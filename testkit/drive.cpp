@@ -112,7 +112,7 @@ bool SameAsClean(const DriveConfig &config) {
 // The calls of one uninterrupted reading without faults.
 std::vector<host::Call> CleanCalls(const std::vector<uint8_t> &file) {
   test::MemFile mem(file);
-  host::Recorder rec;
+  host::OutputRoutines rec;
   host::Session s(Api(), mem.file(), rec);
   if (!s.ok() || s.open() != VW_OK) {
     return {};
@@ -268,7 +268,7 @@ DriveResult Drive(const std::vector<uint8_t> &file, const DriveConfig &config) {
     break;
   }
 
-  host::Recorder rec;
+  host::OutputRoutines rec;
   rec.pauseAfter = [&config](uint64_t objects) {
     return static_cast<int32_t>((config.pauses >> (objects % 8)) & 1);
   };

@@ -8,13 +8,13 @@
 
 #include "drawing.h"
 #include "memfile.h"
-#include "recorder.h"
+#include "output_routines.h"
 #include "session.h"
 
 namespace rorar::test {
 
 // An instance of the linked filter on a memory file of `pic`: allocated,
-// bound, with the recorder installed and the filter information record
+// bound, with the output routines installed and the filter information record
 // filled with 0xEE; the stream is opened only when asked. Everything is
 // released at the end of the scope.
 struct Instance {
@@ -37,7 +37,7 @@ struct Instance {
   std::vector<test::DrawnObject> drawRest();
 
   test::MemFile file;
-  host::Recorder rec;
+  host::OutputRoutines rec;
   host::Session s;
 };
 

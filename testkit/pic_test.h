@@ -16,8 +16,8 @@
 #include "instance.h"
 #include "linked.h"
 #include "memfile.h"
+#include "output_routines.h"
 #include "picbuild.h"
-#include "recorder.h"
 #include "session.h"
 
 namespace rorar::host {
@@ -32,7 +32,7 @@ namespace rorar::test {
 using host::Call;
 using Bytes = std::vector<uint8_t>;
 
-// The user value 2 that the recorder installs.
+// The user value 2 that the output routines install.
 constexpr VwUser kTag = 0x5EC0;
 
 // n bytes that differ from their neighbours: 3, 10, 17, ...
@@ -203,7 +203,7 @@ inline void ExpectBlockReads(const std::vector<test::FileOp> &log) {
 }
 
 // What a picture drew.
-struct Drawn {
+struct DrawingRun {
   std::vector<Call> calls;                // all read calls of the one-go run
   std::vector<test::DrawnObject> drawing; // the same as objects
   std::vector<test::FileOp> fileLog;      // from open to the end
@@ -214,10 +214,10 @@ enum class Way { OneGo, PauseEach, RestoreEach };
 
 // Opens the file, starts the section and reads the picture to its end in
 // one of the three ways; gives the calls of the read calls.
-inline Drawn ReadOneWay(const Bytes &pic, Way way) {
-  Drawn out;
+inline DrawingRun ReadOneWay(const Bytes &pic, Way way) {
+  DrawingRun out;
   test::MemFile file(pic);
-  host::Recorder rec;
+  host::OutputRoutines rec;
   host::Session s(Api(), file.file(), rec);
   EXPECT_TRUE(s.ok());
   if (!s.ok()) {
@@ -248,16 +248,16 @@ inline Drawn ReadOneWay(const Bytes &pic, Way way) {
 // Reads the picture in one go, with a pause after every object, and with a
 // checkpoint taken and restored at every pause; all three must draw the
 // same. Gives the one-go run.
-inline Drawn Draw(const Bytes &pic) {
-  Drawn once = ReadOneWay(pic, Way::OneGo);
+inline DrawingRun Draw(const Bytes &pic) {
+  DrawingRun once = ReadOneWay(pic, Way::OneGo);
   {
     SCOPED_TRACE("pausing after every object");
-    Drawn paused = ReadOneWay(pic, Way::PauseEach);
+    DrawingRun paused = ReadOneWay(pic, Way::PauseEach);
     EXPECT_TRUE(paused.drawing == once.drawing);
   }
   {
     SCOPED_TRACE("restoring a checkpoint at every pause");
-    Drawn restored = ReadOneWay(pic, Way::RestoreEach);
+    DrawingRun restored = ReadOneWay(pic, Way::RestoreEach);
     EXPECT_TRUE(restored.drawing == once.drawing);
   }
   return once;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "memfile.h"
-#include "recorder.h"
+#include "output_routines.h"
 #include "rorar_udi.h"
 
 namespace rorar::test {

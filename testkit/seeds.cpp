@@ -27,9 +27,9 @@ std::vector<std::pair<int, int>> Points(Lcg &r, int count) {
 
 } // namespace
 
-std::vector<Named> SeedPictures() {
+std::vector<NameAndBytes> SeedPictures() {
   using test::PicBuilder;
-  std::vector<Named> out;
+  std::vector<NameAndBytes> out;
   out.emplace_back("empty", PicBuilder().take());
   out.emplace_back("short-header", std::vector<uint8_t>(host::kPicHeader,
                                                         host::kPicHeader + 9));
@@ -73,7 +73,7 @@ std::vector<Named> SeedPictures() {
   return out;
 }
 
-std::vector<Named> SeedControls() {
+std::vector<NameAndBytes> SeedControls() {
   // Bytes: pauses; policy, rewinds and flags; fault and its call; amount;
   // damaged save record.
   return {{"plain", {0, 0, 0, 0, 0}},

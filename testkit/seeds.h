@@ -11,12 +11,12 @@
 
 namespace rorar::fuzz {
 
-using Named = std::pair<std::string, std::vector<uint8_t>>;
+using NameAndBytes = std::pair<std::string, std::vector<uint8_t>>;
 
 // The pictures, by name.
-std::vector<Named> SeedPictures();
+std::vector<NameAndBytes> SeedPictures();
 
 // The control bytes put in front of every picture in the corpus.
-std::vector<Named> SeedControls();
+std::vector<NameAndBytes> SeedControls();
 
 } // namespace rorar::fuzz

@@ -44,7 +44,7 @@ std::string FilterPath() {
   return dir + "/" RORAR_PIXBUF_FILTER_RELATIVE;
 }
 
-struct Loaded {
+struct FilterLoad {
   std::unique_ptr<host::LoadedFilter> filter;
   std::string error;
 };
@@ -53,8 +53,8 @@ struct Loaded {
 
 const host::FilterApi *Filter(std::string *error) {
   // Loaded once, by whichever thread comes first, and kept.
-  static const Loaded loaded = [] {
-    Loaded l;
+  static const FilterLoad loaded = [] {
+    FilterLoad l;
     std::string path = FilterPath();
     if (path.empty()) {
       l.error = "the loader cannot find its own file";

@@ -17,8 +17,8 @@
 #include "drawing.h"
 #include "linked.h"
 #include "memfile.h"
+#include "output_routines.h"
 #include "picbuild.h"
-#include "recorder.h"
 #include "vs_pic/vs_proc.h"
 
 using namespace rorar;
@@ -37,7 +37,7 @@ Stop RunSequence(const test::AllocWatch &watch) {
   test::MemFile file(
       test::PicBuilder().move(1, 2).line(3, 4).text(0, "x").end().take());
   file.related["side.pic"] = test::PicBuilder().line(9, 9).end().take();
-  host::Recorder rec;
+  host::OutputRoutines rec;
 
   VwProc *proc = api.allocProc();
   if (proc == nullptr) {
@@ -46,7 +46,7 @@ Stop RunSequence(const test::AllocWatch &watch) {
   // Routines registered before VwLocalUp are replaced, also when it fails.
   for (int id = SO_ROUTINE_FIRST; id <= SO_ROUTINE_LAST; id++) {
     api.setSoRtn(static_cast<int16_t>(id),
-                 reinterpret_cast<SoRtn>(&host::Recorder::Break), proc);
+                 reinterpret_cast<SoRtn>(&host::OutputRoutines::Break), proc);
   }
   CharFile *handle = reinterpret_cast<CharFile *>(&file);
   api.localUp(file.file(), &handle, proc);

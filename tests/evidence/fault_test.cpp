@@ -161,7 +161,7 @@ TEST(FileFaults, MovedFileAndFailingSeeks) {
 // file has moved.
 TEST(FileFaults, CharacterReadingUnderFaults) {
   const std::vector<uint8_t> file = Fixture();
-  enum Taken { Same, Prefix, Any };
+  enum Expect { Same, Prefix, Any };
   struct Case {
     const char *name;
     FaultKind kind;
@@ -169,7 +169,7 @@ TEST(FileFaults, CharacterReadingUnderFaults) {
     uint32_t deliver;
     bool fail;
     bool move; // the host file is moved before every refill
-    Taken outcome;
+    Expect outcome;
   };
   const Case cases[] = {
       {"read fails", FaultKind::Read, false, 0, true, false, Prefix},

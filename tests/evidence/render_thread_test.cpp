@@ -47,7 +47,7 @@ constexpr size_t kPictureBytes = 96 * 1024;
 constexpr int kSeconds = 60;
 
 // The document of `pic`, drawn as the filter reads it; empty on a failure.
-std::string Drawn(const std::vector<uint8_t> &pic, bool pdf) {
+std::string Render(const std::vector<uint8_t> &pic, bool pdf) {
   host::StringSink out;
   host::PngWriter png(out, 0, 480, 347);
   host::PdfWriter doc(out, {});
@@ -72,7 +72,7 @@ std::string Drawn(const std::vector<uint8_t> &pic, bool pdf) {
 TEST(RenderThreads, EightThreadsDrawTextsAsOneThreadDoes) {
   std::vector<uint8_t> pic =
       test::RandomPicture(test::Mix::Texts, kPictureBytes, 7);
-  std::string png = Drawn(pic, false), pdf = Drawn(pic, true);
+  std::string png = Render(pic, false), pdf = Render(pic, true);
   ASSERT_FALSE(png.empty() || pdf.empty());
   std::vector<std::string> got(kThreads * 2);
   std::vector<std::thread> threads;
@@ -82,8 +82,8 @@ TEST(RenderThreads, EightThreadsDrawTextsAsOneThreadDoes) {
   for (int t = 0; t < kThreads; t++) {
     threads.emplace_back([&, t] {
       bool asPdf = t % 2 == 1;
-      got[2 * t] = Drawn(pic, asPdf);
-      got[2 * t + 1] = Drawn(pic, asPdf);
+      got[2 * t] = Render(pic, asPdf);
+      got[2 * t + 1] = Render(pic, asPdf);
       std::lock_guard<std::mutex> lock(m);
       running--;
       done.notify_one();

@@ -66,7 +66,7 @@ private:
 
   uint32_t random_;
   test::MemFile file_;
-  host::Recorder rec_;
+  host::OutputRoutines rec_;
   host::Session session_;
   std::vector<PicSave> saved_;
   int rewinds_ = 0;

@@ -255,7 +255,7 @@ TEST(Pauses, SameDrawingWhetherPausingAfterEveryObjectEveryNOrNever) {
 
 // Memory running out in an output routine is never thrown through the
 // filter: the reading stops at the next break, with what was kept so far,
-// for a recorder that keeps the calls and for one that only observes them,
+// for output routines that keep the calls and for those that only observe them,
 // pausing or not.
 TEST(Pauses, MemoryRunningOutInAnOutputRoutineStopsTheReading) {
   PicBuilder b;
@@ -295,7 +295,7 @@ TEST(Pauses, MemoryRunningOutInAnOutputRoutineStopsTheReading) {
 TEST(Pauses, RestoringAnyCheckpointReproducesTheRestOfTheDrawing) {
   for (const char *name : kSamples) {
     MemFile file(Sample(name));
-    Recorder rec;
+    OutputRoutines rec;
     rec.pauseAfter = [](uint64_t) { return 1; };
     Session s(LoadedApi(), file.file(), rec);
     ASSERT_TRUE(s.ok());
@@ -327,24 +327,24 @@ TEST(Ending, TellsTheOpcodeThatEndedThePictureAndWhere) {
   struct {
     const char *what;
     std::vector<uint8_t> pic;
-    Ended kind;
+    EndKind kind;
     int opcode;
     int64_t offset; // -1: the file size
   } cases[] = {
-      {"end opcode", PicBuilder().move(1, 2).end(0x60).take(), Ended::EndOpcode,
-       0x60, 22},
+      {"end opcode", PicBuilder().move(1, 2).end(0x60).take(),
+       EndKind::EndOpcode, 0x60, 22},
       {"end opcode 0x6F, data after it",
-       PicBuilder().end(0x6F).line(1, 1).take(), Ended::EndOpcode, 0x6F, 17},
+       PicBuilder().end(0x6F).line(1, 1).take(), EndKind::EndOpcode, 0x6F, 17},
       {"unknown opcode", PicBuilder().line(5, 5).byte(0x00).line(6, 6).take(),
-       Ended::UnknownOpcode, 0x00, 22},
-      {"opcode 0xFF", PicBuilder().byte(0xFF).take(), Ended::UnknownOpcode,
+       EndKind::UnknownOpcode, 0x00, 22},
+      {"opcode 0xFF", PicBuilder().byte(0xFF).take(), EndKind::UnknownOpcode,
        0xFF, 17},
-      {"no end opcode", PicBuilder().line(5, 5).take(), Ended::EndOfFile, -1,
+      {"no end opcode", PicBuilder().line(5, 5).take(), EndKind::EndOfFile, -1,
        -1},
       {"cut inside an operand",
-       PicBuilder().line(5, 5).byte(0xA2).byte(1).take(), Ended::EndOfFile, -1,
-       -1},
-      {"header only", PicBuilder().take(), Ended::NeverStarted, -1, -1},
+       PicBuilder().line(5, 5).byte(0xA2).byte(1).take(), EndKind::EndOfFile,
+       -1, -1},
+      {"header only", PicBuilder().take(), EndKind::NeverStarted, -1, -1},
   };
   for (const auto &c : cases) {
     Reading r = Read(c.pic);
@@ -356,7 +356,7 @@ TEST(Ending, TellsTheOpcodeThatEndedThePictureAndWhere) {
     EXPECT_EQ(e.kind, c.kind) << c.what;
     EXPECT_EQ(e.opcode, c.opcode) << c.what;
     EXPECT_EQ(e.offset, c.offset < 0 ? size : c.offset) << c.what;
-    EXPECT_EQ(e.early(), c.kind != Ended::EndOpcode) << c.what;
+    EXPECT_EQ(e.early(), c.kind != EndKind::EndOpcode) << c.what;
   }
 }
 

@@ -8,19 +8,19 @@ namespace rorar::test {
 namespace {
 
 TEST(StreamRead, EmptyPicture) {
-  Drawn p = Draw(test::PicBuilder().take());
+  DrawingRun p = Draw(test::PicBuilder().take());
   EXPECT_EQ(p.calls, Seq({Preamble(), {Break(2)}}));
 }
 
 TEST(StreamRead, LinesFromTheCurrentPoint) {
-  Drawn p = Draw(test::PicBuilder()
-                     .line(5, 5) // from (0, 0) after the section start
-                     .move(10, 20)
-                     .line(30, 40)
-                     .line(50, 60)
-                     .move(0xFFFF, 0x8000) // bit for bit
-                     .line(3200, 2311)
-                     .take());
+  DrawingRun p = Draw(test::PicBuilder()
+                          .line(5, 5) // from (0, 0) after the section start
+                          .move(10, 20)
+                          .line(30, 40)
+                          .line(50, 60)
+                          .move(0xFFFF, 0x8000) // bit for bit
+                          .line(3200, 2311)
+                          .take());
   EXPECT_EQ(p.calls, Seq({Preamble(),
                           {Obj(SO_OBJ_LINE, Line(0, 0, 5, 5)), Break(10),
                            Obj(SO_OBJ_LINE, Line(10, 20, 30, 40)), Break(10),
@@ -30,7 +30,7 @@ TEST(StreamRead, LinesFromTheCurrentPoint) {
 }
 
 TEST(StreamRead, SkipOpcodeConsumesExactlyOneByte) {
-  Drawn p = Draw(test::PicBuilder().skip(0xA2).line(5, 6).take());
+  DrawingRun p = Draw(test::PicBuilder().skip(0xA2).line(5, 6).take());
   EXPECT_EQ(p.calls,
             Seq({Preamble(),
                  {Obj(SO_OBJ_LINE, Line(0, 0, 5, 6)), Break(10), Break(2)}}));
@@ -134,7 +134,7 @@ TEST(StreamRead, EveryBreakAnswerPattern) {
                         .polygon({{4, 4}, {5, 5}, {6, 4}}, true)
                         .line(20, 20)
                         .take();
-  const Drawn once = Draw(pic);
+  const DrawingRun once = Draw(pic);
   const int32_t answers[] = {1, -1, 2, INT32_MIN, INT32_MAX};
   for (uint32_t mask = 0; mask < 32; mask++) {
     SCOPED_TRACE(mask);

@@ -14,10 +14,10 @@
 #include "instance.h"
 #include "linked.h"
 #include "memfile.h"
+#include "output_routines.h"
 #include "picbuild.h"
 #include "plain_decoder.h"
 #include "random_picture.h"
-#include "recorder.h"
 #include "session.h"
 
 namespace rorar {

@@ -15,7 +15,7 @@ namespace {
 TEST(BlockReader, FileOf4096Bytes) {
   Bytes pic = test::PicBuilder().line(1, 2).padTo(4096).take();
   ASSERT_EQ(pic.size(), 4096u);
-  Drawn p = Draw(pic);
+  DrawingRun p = Draw(pic);
   EXPECT_EQ(p.calls, Seq({Preamble(),
                           {Obj(SO_OBJ_LINE, Line(0, 0, 1, 2))},
                           {Break(10), Break(2)}}));
@@ -41,7 +41,7 @@ TEST(BlockReader, RestoreAfterTheEndOfA4096ByteFile) {
 TEST(BlockReader, FileOf5000Bytes) {
   Bytes pic = test::PicBuilder().line(1, 2).padTo(4990).line(3, 4).take();
   pic.resize(5000, 0xA7); // five 0xA7 opcodes, each skipping the next byte
-  Drawn p = Draw(pic);
+  DrawingRun p = Draw(pic);
   EXPECT_EQ(p.calls,
             Seq({Preamble(),
                  {Obj(SO_OBJ_LINE, Line(0, 0, 1, 2)), Break(10)},
@@ -75,7 +75,7 @@ TEST(BlockReader, OperandsAtTheEndOfTheData) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.tail));
-    Drawn p = Draw(test::PicBuilder().byte(0xA2).bytes(c.tail).take());
+    DrawingRun p = Draw(test::PicBuilder().byte(0xA2).bytes(c.tail).take());
     EXPECT_EQ(p.calls,
               Seq({Preamble(),
                    {Obj(SO_OBJ_LINE, Line(0, 0, static_cast<int16_t>(c.x),
@@ -87,14 +87,15 @@ TEST(BlockReader, OperandsAtTheEndOfTheData) {
 TEST(BlockReader, OperandsAcrossABlockBoundary) {
   for (size_t at : {4090, 4091, 4092, 4093, 4094, 4095, 4096}) {
     SCOPED_TRACE(at);
-    Drawn line = Draw(test::PicBuilder().padTo(at).line(0x1234, 0x5678).take());
+    DrawingRun line =
+        Draw(test::PicBuilder().padTo(at).line(0x1234, 0x5678).take());
     ASSERT_EQ(line.drawing.size(), 1u);
     EXPECT_EQ(line.drawing[0].record, BytesOf(Line(0, 0, 0x1234, 0x5678)));
-    Drawn moved = Draw(test::PicBuilder()
-                           .padTo(at)
-                           .move(0x1111, 0x2222)
-                           .line(0x0102, 0x0304)
-                           .take());
+    DrawingRun moved = Draw(test::PicBuilder()
+                                .padTo(at)
+                                .move(0x1111, 0x2222)
+                                .line(0x0102, 0x0304)
+                                .take());
     ASSERT_EQ(moved.drawing.size(), 1u);
     EXPECT_EQ(moved.drawing[0].record,
               BytesOf(Line(0x1111, 0x2222, 0x0102, 0x0304)));

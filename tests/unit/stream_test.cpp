@@ -63,7 +63,7 @@ TEST(StreamOpen, ShortFilesOpenAndDrawNothing) {
     SCOPED_TRACE(size);
     Bytes pic = test::PicBuilder().take();
     pic.resize(size);
-    Drawn p = Draw(pic);
+    DrawingRun p = Draw(pic);
     EXPECT_EQ(p.calls, Seq({Preamble(), {Break(2)}}));
     if (size > 0) {
       Instance b(Checked(pic));

@@ -31,7 +31,7 @@ test::PicBuilder PadTo(size_t at) {
 }
 
 // The last text record of a picture.
-Call LastText(const Drawn &p) {
+Call LastText(const DrawingRun &p) {
   for (auto it = p.calls.rbegin(); it != p.calls.rend(); ++it) {
     if (it->routine == SO_VECTOROBJECT && it->code == SO_OBJ_TEXT) {
       return *it;
@@ -46,9 +46,9 @@ TEST(Text, AngleByTheHighBits) {
                               0, 0,    0,    0,   0, 0, 0, 0};
   for (int high = 0; high < 16; high++) {
     SCOPED_TRACE(high);
-    Drawn p = Draw(test::PicBuilder()
-                       .text(static_cast<uint8_t>(high << 4 | 5), "a")
-                       .take());
+    DrawingRun p = Draw(test::PicBuilder()
+                            .text(static_cast<uint8_t>(high << 4 | 5), "a")
+                            .take());
     EXPECT_EQ(p.calls, Seq({Preamble(),
                             {Attr(SO_ATTR_FONT, Font(240, angles[high])),
                              Text(0, 0, 0, "a"), Break(10), Break(2)}}));
@@ -90,7 +90,7 @@ TEST(Text, AlignmentAndLowering) {
 }
 
 TEST(Text, TheCurrentPointStays) {
-  Drawn p =
+  DrawingRun p =
       Draw(test::PicBuilder().move(100, 300).text(0, "a").line(5, 5).take());
   EXPECT_EQ(
       p.calls,
@@ -133,7 +133,7 @@ TEST(Text, FontUpdateRule) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    Drawn p = Draw(c.pic.data());
+    DrawingRun p = Draw(c.pic.data());
     std::vector<bool> sent;
     for (size_t i = 0; i < p.calls.size(); i++) {
       const Call &call = p.calls[i];
@@ -149,7 +149,7 @@ TEST(Text, FontUpdateRule) {
 }
 
 TEST(Text, EmptyString) {
-  Drawn p = Draw(test::PicBuilder().text(0x05, "").take());
+  DrawingRun p = Draw(test::PicBuilder().text(0x05, "").take());
   EXPECT_EQ(p.calls, Seq({Preamble(),
                           {Attr(SO_ATTR_FONT, Font(240)), Text(0, 0, 0, ""),
                            Break(10), Break(2)}}));
@@ -168,7 +168,7 @@ TEST(Text, LongStringsKeepTheFirst505) {
   for (const auto &c : cases) {
     SCOPED_TRACE(testing::Message() << c.length << " at " << c.at);
     const std::string s = Chars(c.length);
-    Drawn p = Draw(PadTo(c.at).text(0x05, s).line(7, 8).take());
+    DrawingRun p = Draw(PadTo(c.at).text(0x05, s).line(7, 8).take());
     const std::string kept = s.substr(0, 505);
     EXPECT_EQ(p.calls, Seq({Preamble(),
                             {Attr(SO_ATTR_FONT, Font(240)), Text(0, 0, 0, kept),
@@ -186,7 +186,7 @@ TEST(Text, EveryByteValue) {
   for (size_t from = 0; from < 8; from++) { // every place in a group of 8
     SCOPED_TRACE(from);
     const std::string s = all.substr(from) + all.substr(0, from);
-    Drawn p = Draw(test::PicBuilder().text(0x05, s).take());
+    DrawingRun p = Draw(test::PicBuilder().text(0x05, s).take());
     EXPECT_EQ(LastText(p), Text(0, 0, 0, s));
   }
 }
@@ -225,13 +225,13 @@ TEST(Text, CutOffByTheEndOfTheData) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    Drawn p = Draw(c.pic);
+    DrawingRun p = Draw(c.pic);
     EXPECT_EQ(p.calls, Seq({Preamble(),
                             {Attr(SO_ATTR_FONT, Font(240)),
                              Text(0, 0, 0, c.kept), Break(10), Break(2)}}));
   }
   // Even the mode byte missing: angle 0, the flags of before, no lowering.
-  Drawn p =
+  DrawingRun p =
       Draw(test::PicBuilder().move(0, 300).text(0x06, "a").byte(0xA8).take());
   EXPECT_EQ(LastText(p), Text(0, 300, 2, ""));
 }
@@ -256,7 +256,7 @@ TEST(Polygon, PointCounts) {
   for (const auto &c : cases) {
     SCOPED_TRACE(testing::Message() << c.count << " at " << c.at);
     const auto pts = Diagonal(c.count + 1);
-    Drawn p = Draw(PadTo(c.at).polygon(pts).line(7, 8).take());
+    DrawingRun p = Draw(PadTo(c.at).polygon(pts).line(7, 8).take());
     const size_t kept = std::min<size_t>(pts.size(), 128);
     EXPECT_EQ(p.calls, Seq({Preamble(),
                             {Value(SO_ATTR_POLYFILLMODE, 1)},
@@ -269,7 +269,7 @@ TEST(Polygon, PointCounts) {
 TEST(Polygon, CutOffByTheEndOfTheData) {
   {
     SCOPED_TRACE("no count byte");
-    Drawn p = Draw(test::PicBuilder().byte(0x30).take());
+    DrawingRun p = Draw(test::PicBuilder().byte(0x30).take());
     EXPECT_EQ(p.calls, Seq({Preamble(),
                             {Value(SO_ATTR_POLYFILLMODE, 1)},
                             Polygon({}),
@@ -278,7 +278,7 @@ TEST(Polygon, CutOffByTheEndOfTheData) {
   {
     SCOPED_TRACE("points to drop missing");
     const auto pts = Diagonal(130);
-    Drawn p = Draw(test::PicBuilder().rawPolygon(200, pts).take());
+    DrawingRun p = Draw(test::PicBuilder().rawPolygon(200, pts).take());
     EXPECT_EQ(p.calls, Seq({Preamble(),
                             {Value(SO_ATTR_POLYFILLMODE, 1)},
                             Polygon({pts.begin(), pts.begin() + 128}),
@@ -286,7 +286,7 @@ TEST(Polygon, CutOffByTheEndOfTheData) {
   }
   {
     SCOPED_TRACE("points missing");
-    Drawn p =
+    DrawingRun p =
         Draw(test::PicBuilder().rawPolygon(2, {{1, 2}}).byte(0x12).take());
     EXPECT_EQ(p.calls, Seq({Preamble(),
                             {Value(SO_ATTR_POLYFILLMODE, 1)},
@@ -296,7 +296,7 @@ TEST(Polygon, CutOffByTheEndOfTheData) {
 }
 
 TEST(Polygon, PlainLeavesThePenAlone) {
-  Drawn p = Draw(
+  DrawingRun p = Draw(
       test::PicBuilder().color(9).polygon({{1, 1}, {2, 2}}).line(1, 1).take());
   EXPECT_EQ(p.calls, Seq({Preamble(),
                           Colour(0xFF5555),

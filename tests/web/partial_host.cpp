@@ -26,8 +26,8 @@ std::vector<Call> Read(const std::vector<uint8_t> &bytes,
                        const std::vector<int> &ids) {
   FilterApi api = FilterApi::fromGetRtns(&VwGetRtns);
   MemFile file(bytes);
-  Recorder recorder;
-  Session session(api, file.file(), recorder);
+  OutputRoutines routines;
+  Session session(api, file.file(), routines);
   if (!session.ok()) {
     return {};
   }
@@ -35,7 +35,7 @@ std::vector<Call> Read(const std::vector<uint8_t> &bytes,
   for (int id : kAll) {
     api.setSoRtn(static_cast<int16_t>(id), nullptr, session.proc());
   }
-  recorder.installOnly(session.proc(), api.setSoRtn, api.setUser, ids);
+  routines.installOnly(session.proc(), api.setSoRtn, api.setUser, ids);
   if (session.open() != VW_OK) {
     return {};
   }
@@ -43,7 +43,7 @@ std::vector<Call> Read(const std::vector<uint8_t> &bytes,
   // SODummy in place of the break routine answers 0: one read call reads
   // the whole picture (and the end goes unseen).
   session.readOnce();
-  return recorder.calls;
+  return routines.calls;
 }
 
 } // namespace

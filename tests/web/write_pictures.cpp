@@ -28,7 +28,7 @@ int main(int argc, char **argv) {
   using namespace rorar::fuzz;
   std::string what = argc > 1 ? argv[1] : "";
   if (what == "seeds" && argc == 3) {
-    for (const Named &picture : SeedPictures()) {
+    for (const NameAndBytes &picture : SeedPictures()) {
       if (!Write(std::string(argv[2]) + "/" + picture.first + ".pic",
                  picture.second)) {
         std::fprintf(stderr, "cannot write %s\n", picture.first.c_str());

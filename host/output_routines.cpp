@@ -1,4 +1,4 @@
-#include "recorder.h"
+#include "output_routines.h"
 
 #include <cstdio>
 #include <cstring>
@@ -10,11 +10,11 @@ bool Call::operator==(const Call &o) const {
          zero == o.zero && null == o.null && bytes == o.bytes;
 }
 
-static Recorder *Self(VwUser user1) {
-  return reinterpret_cast<Recorder *>(user1);
+static OutputRoutines *Self(VwUser user1) {
+  return reinterpret_cast<OutputRoutines *>(user1);
 }
 
-void Recorder::clear() {
+void OutputRoutines::clear() {
   calls.clear();
   failed = false;
   objects = 0;
@@ -22,8 +22,9 @@ void Recorder::clear() {
   endBreaks = 0;
 }
 
-void Recorder::add(int routine, int32_t code, int32_t size, const void *record,
-                   VwUser u1, VwUser u2, int32_t zero, int32_t answer) {
+void OutputRoutines::add(int routine, int32_t code, int32_t size,
+                         const void *record, VwUser u1, VwUser u2, int32_t zero,
+                         int32_t answer) {
   if (failed) {
     return;
   }
@@ -55,8 +56,9 @@ void Recorder::add(int routine, int32_t code, int32_t size, const void *record,
   }
 }
 
-int32_t Recorder::Break(int32_t code, int32_t zero, VwUser u1, VwUser u2) {
-  Recorder *r = Self(u1);
+int32_t OutputRoutines::Break(int32_t code, int32_t zero, VwUser u1,
+                              VwUser u2) {
+  OutputRoutines *r = Self(u1);
   int32_t answer = 0;
   if (code == SO_BREAK_OBJECT) {
     r->objects++;
@@ -75,53 +77,53 @@ int32_t Recorder::Break(int32_t code, int32_t zero, VwUser u1, VwUser u2) {
   return answer;
 }
 
-void Recorder::SectionType(int32_t type, VwUser u1, VwUser u2) {
+void OutputRoutines::SectionType(int32_t type, VwUser u1, VwUser u2) {
   Self(u1)->add(SO_SECTIONTYPE, type, 0, nullptr, u1, u2);
 }
 
-void Recorder::Header(const VectorHeader *header, VwUser u1, VwUser u2) {
+void OutputRoutines::Header(const VectorHeader *header, VwUser u1, VwUser u2) {
   Self(u1)->add(SO_VECTORHEADER, 0, static_cast<int32_t>(sizeof *header),
                 header, u1, u2);
 }
 
-void Recorder::Object(int32_t code, int32_t size, const void *record, VwUser u1,
-                      VwUser u2) {
+void OutputRoutines::Object(int32_t code, int32_t size, const void *record,
+                            VwUser u1, VwUser u2) {
   Self(u1)->add(SO_VECTOROBJECT, code, size, record, u1, u2);
 }
 
-void Recorder::Attribute(int32_t code, int32_t size, const void *record,
-                         VwUser u1, VwUser u2) {
+void OutputRoutines::Attribute(int32_t code, int32_t size, const void *record,
+                               VwUser u1, VwUser u2) {
   Self(u1)->add(SO_VECTORATTR, code, size, record, u1, u2);
 }
 
 static SoRtn Routine(int id) {
   switch (id) {
   case SO_BREAK:
-    return reinterpret_cast<SoRtn>(&Recorder::Break);
+    return reinterpret_cast<SoRtn>(&OutputRoutines::Break);
   case SO_SECTIONTYPE:
-    return reinterpret_cast<SoRtn>(&Recorder::SectionType);
+    return reinterpret_cast<SoRtn>(&OutputRoutines::SectionType);
   case SO_VECTORHEADER:
-    return reinterpret_cast<SoRtn>(&Recorder::Header);
+    return reinterpret_cast<SoRtn>(&OutputRoutines::Header);
   case SO_VECTOROBJECT:
-    return reinterpret_cast<SoRtn>(&Recorder::Object);
+    return reinterpret_cast<SoRtn>(&OutputRoutines::Object);
   case SO_VECTORATTR:
-    return reinterpret_cast<SoRtn>(&Recorder::Attribute);
+    return reinterpret_cast<SoRtn>(&OutputRoutines::Attribute);
   default:
     return nullptr;
   }
 }
 
-void Recorder::installOnly(VwProc *proc, VwSetSoRtnFn setSoRtn,
-                           VwSetUserFn setUser, const std::vector<int> &ids,
-                           VwUser tag) {
+void OutputRoutines::installOnly(VwProc *proc, VwSetSoRtnFn setSoRtn,
+                                 VwSetUserFn setUser,
+                                 const std::vector<int> &ids, VwUser tag) {
   for (int id : ids) {
     setSoRtn(static_cast<int16_t>(id), Routine(id), proc);
   }
   setUser(reinterpret_cast<VwUser>(this), tag, proc);
 }
 
-void Recorder::install(VwProc *proc, VwSetSoRtnFn setSoRtn, VwSetUserFn setUser,
-                       VwUser tag) {
+void OutputRoutines::install(VwProc *proc, VwSetSoRtnFn setSoRtn,
+                             VwSetUserFn setUser, VwUser tag) {
   installOnly(proc, setSoRtn, setUser,
               {SO_BREAK, SO_SECTIONTYPE, SO_VECTORHEADER, SO_VECTOROBJECT,
                SO_VECTORATTR},

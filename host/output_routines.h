@@ -1,4 +1,6 @@
-// recorder.h - output routines that record every call of the filter: the
+// output_routines.h - the host's output routines, the five that the filter
+// calls: each call is counted, handed to the observers as it is made, and
+// kept only when asked (recording, for the tests and the trace), with the
 // routine's ID, its code, the size and a copy of the record's bytes taken at
 // call time (the filter's pointer is valid only during the call), and the
 // user values. The break routine answers by a script.
@@ -32,7 +34,7 @@ struct Call {
 using CallObserver = std::function<void(int routine, int32_t code,
                                         const uint8_t *bytes, size_t size)>;
 
-class Recorder {
+class OutputRoutines {
 public:
   // Decides the answer to a break of code 10, given the number of drawing
   // objects seen so far (1 for the first). Default: never pause.
