@@ -4,7 +4,8 @@
 # fresh seed corpus: the filter's, and the gdk-pixbuf loader's when
 # gdk-pixbuf is there. Fails on any finding; the input is then copied to
 # tests/data/fuzz-regressions (the filter's, for the replay test) or
-# tests/data/pixbuf-fuzz-regressions (the loader's, replayed by every run).
+# tests/data/pixbuf-fuzz-regressions (the loader's, for the replay test
+# PixbufFuzzReplay and the seeds of every run).
 set -euo pipefail
 source "$(dirname "$0")/../lib/common.sh"
 need_pkgs cmake make clang libclang-rt-14-dev pkg-config libcairo2-dev \
