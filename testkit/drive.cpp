@@ -246,113 +246,138 @@ std::string CheckInput(const uint8_t *data, size_t size) {
   return problem;
 }
 
-DriveResult Drive(const std::vector<uint8_t> &file, const DriveConfig &config) {
-  DriveResult result;
-  test::MemFile mem(file, config.fault == FaultKind::Start ? config.where : 0);
+namespace {
+
+// The memory file's faults as `config` chooses them.
+void ArmFaults(test::MemFile *mem, const DriveConfig &config) {
   switch (config.fault) {
   case FaultKind::Read:
-    mem.readFault.nth = config.nth;
-    mem.readFault.persist = config.persist;
-    mem.readFault.deliver = config.deliver;
-    mem.readFault.fail = config.failRead;
+    mem->readFault.nth = config.nth;
+    mem->readFault.persist = config.persist;
+    mem->readFault.deliver = config.deliver;
+    mem->readFault.fail = config.failRead;
     break;
   case FaultKind::Seek:
-    mem.seekFault.nth = config.nth;
-    mem.seekFault.persist = config.persist;
+    mem->seekFault.nth = config.nth;
+    mem->seekFault.persist = config.persist;
     break;
   case FaultKind::Tell:
-    mem.tellFault.nth = config.nth;
-    mem.tellFault.persist = config.persist;
+    mem->tellFault.nth = config.nth;
+    mem->tellFault.persist = config.persist;
     break;
   default:
     break;
   }
+}
 
-  host::OutputRoutines rec;
-  rec.pauseAfter = [&config](uint64_t objects) {
-    return static_cast<int32_t>((config.pauses >> (objects % 8)) & 1);
-  };
-  {
-    host::Session s(Api(), mem.file(), rec);
-    if (!s.ok()) {
-      result.problem = "no instance or no handle";
-      return result;
-    }
-    if (s.open() != VW_OK) {
-      result.problem = "VwStreamOpen refused a PIC file";
-      return result;
-    }
-    s.section();
-
-    // Every read call either ends the picture or draws at least one object,
-    // and no object takes less than a byte of the file.
-    uint64_t limit = (file.size() + 4) * (config.rewinds + 2u);
-    std::vector<PicSave> saved;
-    uint32_t rewinds = config.rewinds;
-    uint64_t pauses = 0;
-    bool ended = false;
-    while (!ended && result.readCalls < limit) {
-      result.readCalls++;
-      if (config.policy == Policy::MoveFile &&
-          (config.moveCall == 0 || config.moveCall == result.readCalls)) {
-        mem.moveTo(config.where);
-      }
-      size_t from = rec.calls.size();
-      ended = s.readOnce();
-      result.problem = CheckReadCall(rec.calls, from, result.readCalls);
-      if (!result.problem.empty()) {
-        return result;
-      }
-      if (ended) {
-        break;
-      }
-      pauses++;
-      if (config.tamper != 0 && pauses == 1) {
-        PicSave save = s.checkpoint();
-        save.position = TamperedPosition(config.tamper, file.size());
-        s.restore(save);
-      } else if (config.policy == Policy::RestoreHere) {
-        s.restore(s.checkpoint());
-      } else if (config.policy == Policy::RestoreEarlier) {
-        saved.push_back(s.checkpoint());
-        if (rewinds > 0 && saved.size() >= 2 && pauses % 2 == 0) {
-          s.restore(saved[(saved.size() - 1) / 2]);
-          rewinds--;
-        }
-      }
-    }
-    if (!ended) {
-      result.problem = "the picture did not end";
-      return result;
+// What the host does at one pause under `config`: checkpoints, restores,
+// going back, a damaged save record. `pauses` counts this one.
+void AtPause(host::Session *s, const DriveConfig &config, size_t fileSize,
+             uint64_t pauses, std::vector<PicSave> *saved, uint32_t *rewinds) {
+  if (config.tamper != 0 && pauses == 1) {
+    PicSave save = s->checkpoint();
+    save.position = TamperedPosition(config.tamper, fileSize);
+    s->restore(save);
+  } else if (config.policy == Policy::RestoreHere) {
+    s->restore(s->checkpoint());
+  } else if (config.policy == Policy::RestoreEarlier) {
+    saved->push_back(s->checkpoint());
+    if (*rewinds > 0 && saved->size() >= 2 && pauses % 2 == 0) {
+      s->restore((*saved)[(saved->size() - 1) / 2]);
+      (*rewinds)--;
     }
   }
-  result.drawing = test::DrawingOf(rec.calls);
+}
+
+// The whole host sequence over `mem` under `config`, every read call
+// checked; the calls are kept in `out`. The problem, or empty.
+std::string ReadUnder(test::MemFile *mem, size_t fileSize,
+                      const DriveConfig &config, host::OutputRoutines *out,
+                      uint64_t *readCalls) {
+  out->pauseAfter = [&config](uint64_t objects) {
+    return static_cast<int32_t>((config.pauses >> (objects % 8)) & 1);
+  };
+  host::Session s(Api(), mem->file(), *out);
+  if (!s.ok()) {
+    return "no instance or no handle";
+  }
+  if (s.open() != VW_OK) {
+    return "VwStreamOpen refused a PIC file";
+  }
+  s.section();
+  // Every read call either ends the picture or draws at least one object,
+  // and no object takes less than a byte of the file.
+  const uint64_t limit = (fileSize + 4) * (config.rewinds + 2u);
+  std::vector<PicSave> saved;
+  uint32_t rewinds = config.rewinds;
+  uint64_t pauses = 0;
+  while (*readCalls < limit) {
+    (*readCalls)++;
+    if (config.policy == Policy::MoveFile &&
+        (config.moveCall == 0 || config.moveCall == *readCalls)) {
+      mem->moveTo(config.where);
+    }
+    const size_t from = out->calls.size();
+    const bool ended = s.readOnce();
+    std::string problem = CheckReadCall(out->calls, from, *readCalls);
+    if (!problem.empty() || ended) {
+      return problem;
+    }
+    AtPause(&s, config, fileSize, ++pauses, &saved, &rewinds);
+  }
+  return "the picture did not end";
+}
+
+// The file as the filter could see it under `config`, when the drawing can
+// be foretold: the whole file, or under a read fault without rewinds the
+// file up to the short block that the fault made the last one (kept in
+// `seen`). Null when it cannot be foretold.
+const std::vector<uint8_t> *FileSeen(const std::vector<uint8_t> &file,
+                                     const DriveConfig &config,
+                                     const test::MemFile &mem,
+                                     std::vector<uint8_t> *seen) {
+  if (SameAsClean(config)) {
+    return &file;
+  }
+  if (config.fault != FaultKind::Read || config.tamper != 0 ||
+      (config.policy != Policy::Plain && config.policy != Policy::MoveFile)) {
+    return nullptr;
+  }
+  std::vector<test::FileOp> reads = mem.ops(test::FileOp::Read);
+  if (config.nth < 1 || config.nth > reads.size()) {
+    return &file;
+  }
+  const test::FileOp &op = reads[config.nth - 1];
+  if (op.delivered >= 4096) {
+    return &file;
+  }
+  size_t end = static_cast<size_t>(op.position) + op.delivered;
+  seen->assign(file.begin(),
+               file.begin() + static_cast<std::ptrdiff_t>(
+                                  end < file.size() ? end : file.size()));
+  return seen;
+}
+
+} // namespace
+
+DriveResult Drive(const std::vector<uint8_t> &file, const DriveConfig &config) {
+  DriveResult result;
+  test::MemFile mem(file, config.fault == FaultKind::Start ? config.where : 0);
+  ArmFaults(&mem, config);
+  host::OutputRoutines out;
+  result.problem =
+      ReadUnder(&mem, file.size(), config, &out, &result.readCalls);
+  if (!result.problem.empty()) {
+    return result;
+  }
+  result.drawing = test::DrawingOf(out.calls);
   result.fileReads = mem.reads;
   result.fileSeeks = mem.seeks;
   result.fileTells = mem.tells;
 
   std::vector<uint8_t> seen;
-  const std::vector<uint8_t> *expected = nullptr;
-  if (SameAsClean(config)) {
-    expected = &file;
-  } else if (config.fault == FaultKind::Read && config.tamper == 0 &&
-             (config.policy == Policy::Plain ||
-              config.policy == Policy::MoveFile)) {
-    // A short block is the last one: the filter saw the file up to there.
-    std::vector<test::FileOp> reads = mem.ops(test::FileOp::Read);
-    expected = &file;
-    if (config.nth >= 1 && config.nth <= reads.size()) {
-      const test::FileOp &op = reads[config.nth - 1];
-      if (op.delivered < 4096) {
-        size_t end = static_cast<size_t>(op.position) + op.delivered;
-        seen.assign(file.begin(),
-                    file.begin() + static_cast<std::ptrdiff_t>(
-                                       end < file.size() ? end : file.size()));
-        expected = &seen;
-      }
-    }
-  }
-  if (expected != nullptr) {
+  if (const std::vector<uint8_t> *expected =
+          FileSeen(file, config, mem, &seen)) {
     std::vector<host::Call> clean = CleanCalls(*expected);
     if (result.drawing != test::DrawingOf(clean)) {
       result.problem = "the drawing differs from an uninterrupted reading";
