@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The web viewer: the WebAssembly module built with Emscripten; a host that
-# registers only some routines run under Node; the module's reading compared
-# with pictool's for every sample, fixture, seed picture and edge file (status,
-# message, warning, SVG to the byte, the facts of info --json); then the page
+# The web viewer: the WebAssembly module built with Emscripten; the table of
+# damaged and edge files through every front end with the module among them
+# (ctest's frontend_verdicts); a host that registers only some routines run
+# under Node; the module's reading compared with pictool's for every sample,
+# fixture, seed picture and edge file (status, message, warning, SVG to the
+# byte, the facts of info --json); then the page
 # served by scripts/web.sh and driven in headless Chromium by the browser
 # test. About 40 seconds once the packages are installed and the g++ tree is
 # built (the emscripten build takes about 15 of them); installing emscripten,
@@ -43,6 +45,11 @@ mapfile -t fixtures < <(find "$ROOT/samples" "$ROOT/tests" -name '*.pic' -type f
 mapfile -t regressions < <(find "$ROOT/tests/data/fuzz-regressions" -type f ! -name README | sort)
 head -c 3000 /dev/urandom >"$WORK/noise.pic"
 
+log "one table of files through every front end, the module among them"
+# The g++ tree's test reads the module that was just built (its
+# RORAR_WEB_MODULE_DIR is $BUILD_ROOT/web/web).
+run_ctest "$BUILD" -R '^frontend_verdicts$' -V | grep -E "left out|verdicts|FAIL"
+
 log "a host with only some routines registered"
 node "$MODULE/partial_host.js" "${fixtures[@]}" "$WORK"/seeds/*.pic
 
@@ -67,6 +74,10 @@ for _ in $(seq 100); do
 done
 grep '^Serving the PIC viewer' "$WORK/serve.log"
 # The edge files but the one whose name a seed picture has already.
+edges=()
+for f in "$WORK"/edges/*.pic; do
+  [ "$(basename "$f")" = short-header.pic ] || edges+=("$f")
+done
 timeout 180 node "$ROOT/tests/web/browser.js" "http://127.0.0.1:$port/" \
   "$PICTOOL" "$PNGDIFF" "$WORK" "$WORK/big-2mb.pic" "$ROOT"/samples/*.pic \
-  "$WORK"/seeds/*.pic $(ls "$WORK"/edges/*.pic | grep -v /short-header.pic)
+  "$WORK"/seeds/*.pic "${edges[@]}"

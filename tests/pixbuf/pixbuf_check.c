@@ -11,6 +11,11 @@
  *   pixbuf_check after FIRST W H PIC PNG
  *                                    FIRST is drawn at W by H, then PIC
  *                                    gives PNG's pixels, in one process
+ *   pixbuf_check verdict FILE...     for each FILE through the PIC loader,
+ *                                    asked by name, a line "FILE<TAB>0" for
+ *                                    an image, else "FILE<TAB>1<TAB>" and
+ *                                    the GError's message without the
+ *                                    "Lotus PIC: " in front
  *
  * The loaders are those of GDK_PIXBUF_MODULE_FILE. Exits 0 when all holds. */
 #include <gdk-pixbuf/gdk-pixbuf.h>
@@ -209,6 +214,38 @@ static void check_error(const char *path) {
   g_free(bytes);
 }
 
+static void tell_verdict(const char *path) {
+  gchar *bytes = NULL;
+  gsize size = 0;
+  if (!read_all(path, &bytes, &size)) {
+    return;
+  }
+  GError *error = NULL;
+  GdkPixbufLoader *loader = gdk_pixbuf_loader_new_with_type("pic", &error);
+  if (loader == NULL) {
+    fail("no loader named pic", path, error->message);
+    g_error_free(error);
+    g_free(bytes);
+    return;
+  }
+  int by_pic = 0;
+  GdkPixbuf *got =
+      load_chunks(loader, bytes, size, 4096, 0, 0, &by_pic, &error);
+  if (got != NULL) {
+    printf("%s\t0\n", path);
+  } else {
+    const char *why = error != NULL ? error->message : "no image and no error";
+    const char *prefix = "Lotus PIC: ";
+    if (strncmp(why, prefix, strlen(prefix)) == 0) {
+      why += strlen(prefix);
+    }
+    printf("%s\t1\t%s\n", path, why);
+  }
+  g_clear_error(&error);
+  g_clear_object(&got);
+  g_free(bytes);
+}
+
 int main(int argc, char **argv) {
   if (argc == 4 && strcmp(argv[1], "same") == 0) {
     check_loaded(argv[2], argv[3], 0);
@@ -228,8 +265,13 @@ int main(int argc, char **argv) {
     }
     g_clear_object(&first);
     check_loaded(argv[5], argv[6], 0);
+  } else if (argc >= 2 && strcmp(argv[1], "verdict") == 0) {
+    for (int i = 2; i < argc; i++) {
+      tell_verdict(argv[i]);
+    }
   } else {
-    fprintf(stderr, "usage: pixbuf_check same|sized|refused|error|after ...\n");
+    fprintf(stderr,
+            "usage: pixbuf_check same|sized|refused|error|after|verdict ...\n");
     return 2;
   }
   return failures == 0 ? 0 : 1;

@@ -8,25 +8,13 @@
 #   pixbuf_test.sh BUILD_DIR MODULE PICTOOL PIXBUF_CHECK SAMPLES_DIR SANITIZE CC
 set -uo pipefail
 BUILD=$1 MODULE=$2 PICTOOL=$3 CHECK=$4 SAMPLES=$5 SANITIZE=$6 CC=$7
-QUERY=$(pkg-config --variable=gdk_pixbuf_query_loaders gdk-pixbuf-2.0 2>/dev/null)
-[ -x "$QUERY" ] || QUERY=$(command -v gdk-pixbuf-query-loaders) ||
-  { echo "SKIP: no gdk-pixbuf-query-loaders"; exit 77; }
+# shellcheck source=testkit/pixbuf_env.sh
+source "$(dirname "$0")/../../testkit/pixbuf_env.sh"
+[ -n "$QUERY" ] || { echo "SKIP: no gdk-pixbuf-query-loaders"; exit 77; }
 for tool in gdk-pixbuf-thumbnailer update-mime-database; do
   command -v "$tool" >/dev/null || { echo "SKIP: no $tool"; exit 77; }
 done
 source "$(dirname "$0")/../../testkit/checks.sh"
-
-# gdk-pixbuf's own programs are not built with the sanitizers that the
-# module was built with: their runtimes go first.
-outside() { "$@"; }
-if [ -n "$SANITIZE" ]; then
-  preload=
-  for rt in libasan.so libubsan.so; do
-    p=$("$CC" -print-file-name=$rt)
-    [ -e "$p" ] && preload="$preload $p"
-  done
-  outside() { LD_PRELOAD="$preload" ASAN_OPTIONS=detect_leaks=0 "$@"; }
-fi
 
 outside "$QUERY" "$MODULE" >"$T/loaders.cache" || fail "gdk-pixbuf-query-loaders failed"
 grep -q '"image/x-lotus-pic"' "$T/loaders.cache" || fail "the cache lacks the MIME type"
