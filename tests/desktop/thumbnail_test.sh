@@ -58,6 +58,14 @@ expect 1 'not a Lotus PIC file' "$PICTOOL" thumbnail "$T/short-header.pic" "$T/o
 expect 2 'cannot read' "$PICTOOL" thumbnail "$T/missing.pic" "$T/old.png"
 expect 3 'is the input itself' "$PICTOOL" thumbnail "$T/complete.pic" "$T/complete.pic"
 expect 3 'cannot write' "$PICTOOL" thumbnail "$T/complete.pic" "$T/no/such/dir.png"
+# A thumbnail whose pixels outgrow the memory cannot be drawn, and says so
+# once. (Where a small one cannot be drawn under the limit either, as under
+# AddressSanitizer, this is left out.)
+limited() { bash -c 'ulimit -v 50000 && exec "$@"' limited "$@"; }
+if limited "$PICTOOL" thumbnail -s 64 "$T/complete.pic" "$T/small.png" 2>/dev/null; then
+  expect 1 "^pictool: $T/complete.pic: cannot render: out of memory$" \
+    limited "$PICTOOL" thumbnail -s 4096 "$T/complete.pic" "$T/old.png"
+fi
 [ "$(cat "$T/old.png")" = old ] || fail "a failed thumbnail changed the old OUT"
 [ -z "$(find "$T" -maxdepth 1 -name '.*' -newer "$T/old.png")" ] || fail "a temporary file was left"
 
