@@ -18,8 +18,10 @@ std::string Check(const std::vector<uint8_t> &input) {
 } // namespace
 
 TEST(FuzzReplay, RegressionInputs) {
-  for (const auto &[path, input] :
-       rorar::test::RegressionInputs("fuzz-regressions")) {
+  const auto inputs = rorar::test::RegressionInputs("fuzz-regressions");
+  // A folder not found would pass unseen.
+  EXPECT_FALSE(inputs.empty());
+  for (const auto &[path, input] : inputs) {
     EXPECT_EQ(Check(input), "") << path;
   }
 }

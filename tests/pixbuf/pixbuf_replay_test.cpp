@@ -17,8 +17,10 @@ std::string Check(const std::vector<uint8_t> &input) {
 } // namespace
 
 TEST(PixbufFuzzReplay, RegressionInputs) {
-  for (const auto &[path, input] :
-       rorar::test::RegressionInputs("pixbuf-fuzz-regressions")) {
+  const auto inputs = rorar::test::RegressionInputs("pixbuf-fuzz-regressions");
+  // A folder not found would pass unseen.
+  EXPECT_FALSE(inputs.empty());
+  for (const auto &[path, input] : inputs) {
     EXPECT_EQ(Check(input), "") << path;
   }
 }
