@@ -41,6 +41,52 @@ std::unique_ptr<InputFile> OpenForReading(const std::string &path,
   return file;
 }
 
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The budget of one reading: the drawing objects, a polygon counting one
+// more for each of its corners, and the time.
+struct Budget {
+  uint64_t most = 0; // 0: no bound
+  bool timed = false;
+  Clock::time_point deadline;
+  uint64_t corners = 0; // of the polygons read so far
+
+  bool spent(uint64_t objects) const {
+    return most != 0 && objects + corners >= most;
+  }
+  bool over(uint64_t objects) const {
+    return spent(objects) || (timed && Clock::now() >= deadline);
+  }
+};
+
+// How the read calls stopped.
+enum class Stop { Ended, Cut, NoMemory, NoEnd };
+
+// Reads until the picture ends, the budget is over, memory runs out or
+// `maxCalls` read calls have been made, with a checkpoint at every pause
+// as a viewer takes one.
+Stop ReadCalls(Session *session, const OutputRoutines &out,
+               const Budget &budget, uint64_t maxCalls) {
+  for (uint64_t calls = 0; calls < maxCalls; calls++) {
+    const bool ended = session->readOnce();
+    if (out.failed) {
+      return Stop::NoMemory;
+    }
+    if (ended) {
+      return Stop::Ended;
+    }
+    if (budget.over(out.objects)) {
+      return Stop::Cut;
+    }
+    session->checkpoint();
+  }
+  return Stop::NoEnd;
+}
+
+} // namespace
+
 ReadResult ReadFile(const FilterApi &api, InputFile &file,
                     const ReadRequest &request) {
   ReadResult r;
@@ -58,17 +104,17 @@ ReadResult ReadFile(const FilterApi &api, InputFile &file,
     return Failure(std::move(r), ReadStatus::NotPic, kNotPicMessage);
   }
 
-  using Clock = std::chrono::steady_clock;
-  const bool timed = request.maxTime.count() > 0;
-  const Clock::time_point deadline = Clock::now() + request.maxTime;
+  Budget budget;
+  budget.most = request.maxObjects;
+  budget.timed = request.maxTime.count() > 0;
+  budget.deadline = Clock::now() + request.maxTime;
   FactsCounter counter(&r.facts);
   OutputRoutines out;
   out.recording = false;
-  uint64_t corners = 0;
   out.observe = [&](int routine, int32_t code, const uint8_t *bytes,
                     size_t size) {
     if (routine == SO_VECTOROBJECT && code == SO_OBJ_POINTS) {
-      corners += size / sizeof(PointItem);
+      budget.corners += size / sizeof(PointItem);
     }
     counter.add(routine, code, bytes, size);
     if (request.observe) {
@@ -76,13 +122,12 @@ ReadResult ReadFile(const FilterApi &api, InputFile &file,
     }
   };
   out.observeCall = request.observeCall;
-  const uint64_t most = request.maxObjects;
-  auto spent = [most, &corners, &out] {
-    return most != 0 && out.objects + corners >= most;
-  };
+  // The viewer's pauses; with a bound of time every kClockEvery objects, to
+  // look at the clock; and at once when the budget is spent.
   out.pauseAfter = [&](uint64_t objects) {
-    return spent() || PauseEvery(request.pauseEvery, objects) != 0 ||
-                   (timed && objects % kClockEvery == 0)
+    return budget.spent(objects) ||
+                   PauseEvery(request.pauseEvery, objects) != 0 ||
+                   (budget.timed && objects % kClockEvery == 0)
                ? 1
                : 0;
   };
@@ -103,27 +148,19 @@ ReadResult ReadFile(const FilterApi &api, InputFile &file,
       return r;
     }
     // Every drawing object takes at least one byte of the file.
-    const uint64_t maxCalls = static_cast<uint64_t>(r.size) + 16;
-    bool ended = false;
-    for (uint64_t calls = 0; calls < maxCalls && !ended; calls++) {
-      ended = session.readOnce();
-      if (out.failed) {
-        return Failure(std::move(r), ReadStatus::NoMemory,
-                       "not enough memory to read it");
-      }
-      if (ended) {
-        break;
-      }
-      if (spent() || (timed && Clock::now() >= deadline)) {
-        r.cut = true;
-        break;
-      }
-      // A viewer takes a checkpoint at every pause.
-      session.checkpoint();
-    }
-    if (!ended && !r.cut) {
+    switch (
+        ReadCalls(&session, out, budget, static_cast<uint64_t>(r.size) + 16)) {
+    case Stop::NoMemory:
+      return Failure(std::move(r), ReadStatus::NoMemory,
+                     "not enough memory to read it");
+    case Stop::NoEnd:
       return Failure(std::move(r), ReadStatus::NoEnd,
                      "the picture did not end");
+    case Stop::Cut:
+      r.cut = true;
+      break;
+    case Stop::Ended:
+      break;
     }
     // VwStreamTell stores the live position in the save record: one past
     // the byte that ended the picture.
