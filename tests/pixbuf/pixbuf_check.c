@@ -114,6 +114,38 @@ static GdkPixbuf *load_chunks(GdkPixbufLoader *loader, const gchar *bytes,
   return pixbuf;
 }
 
+static void on_size(GdkPixbufLoader *loader, int w, int h, gpointer data) {
+  (void)loader;
+  int *seen = data;
+  seen[0] = w;
+  seen[1] = h;
+}
+
+/* The size comes with the header, before the picture is drawn: the first 17
+ * bytes bring "size-prepared" with the image's size. */
+static void check_size_from_header(const char *pic, const gchar *bytes,
+                                   gsize size, GdkPixbuf *want) {
+  GError *error = NULL;
+  GdkPixbufLoader *loader = gdk_pixbuf_loader_new_with_type("pic", &error);
+  if (loader == NULL) {
+    fail("no loader named pic", pic, error->message);
+    g_error_free(error);
+    return;
+  }
+  int seen[2] = {0, 0};
+  g_signal_connect(loader, "size-prepared", G_CALLBACK(on_size), seen);
+  if (size < 17 ||
+      !gdk_pixbuf_loader_write(loader, (const guchar *)bytes, 17, &error)) {
+    fail("the header alone", pic, error != NULL ? error->message : "short");
+    g_clear_error(&error);
+  } else if (seen[0] != gdk_pixbuf_get_width(want) ||
+             seen[1] != gdk_pixbuf_get_height(want)) {
+    fail("the header alone gives no size or another", pic, NULL);
+  }
+  gdk_pixbuf_loader_close(loader, NULL);
+  g_object_unref(loader);
+}
+
 static void check_loaded(const char *pic, const char *png, int w) {
   GError *error = NULL;
   GdkPixbuf *want = gdk_pixbuf_new_from_file(png, &error);
@@ -135,6 +167,9 @@ static void check_loaded(const char *pic, const char *png, int w) {
   int wd = 0, ht = 0;
   if (!is_pic(gdk_pixbuf_get_file_info(pic, &wd, &ht))) {
     fail("not taken for a PIC file", pic, NULL);
+  } else if (w == 0 && (wd != gdk_pixbuf_get_width(want) ||
+                        ht != gdk_pixbuf_get_height(want))) {
+    fail("gdk_pixbuf_get_file_info gives another size", pic, NULL);
   }
 
   gchar *bytes = NULL;
@@ -142,6 +177,9 @@ static void check_loaded(const char *pic, const char *png, int w) {
   if (!read_all(pic, &bytes, &size)) {
     g_object_unref(want);
     return;
+  }
+  if (w == 0) {
+    check_size_from_header(pic, bytes, size, want);
   }
   static const gsize chunks[] = {1, 7, 4096};
   for (size_t i = 0; i < sizeof chunks / sizeof chunks[0]; i++) {
