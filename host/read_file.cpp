@@ -30,6 +30,11 @@ ReadResult Failure(ReadResult r, ReadStatus status, std::string message) {
 
 } // namespace
 
+bool SignatureSoFar(const uint8_t *bytes, size_t n) {
+  return std::memcmp(bytes, kPicHeader,
+                     n < sizeof kPicHeader ? n : sizeof kPicHeader) == 0;
+}
+
 std::unique_ptr<InputFile> OpenForReading(const std::string &path,
                                           ReadResult *result) {
   std::string error;
@@ -99,7 +104,7 @@ ReadResult ReadFile(const FilterApi &api, InputFile &file,
                    std::string("cannot read: ") + std::strerror(errno));
   }
   r.signature = got == static_cast<int64_t>(sizeof head) &&
-                std::memcmp(head, kPicHeader, sizeof head) == 0;
+                SignatureSoFar(head, sizeof head);
   if (!r.signature && !request.force) {
     return Failure(std::move(r), ReadStatus::NotPic, kNotPicMessage);
   }

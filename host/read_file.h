@@ -77,8 +77,10 @@ std::unique_ptr<InputFile> OpenForReading(const std::string &path,
 ReadResult ReadFile(const FilterApi &api, InputFile &file,
                     const ReadRequest &request = {});
 
-// The message of a file that lacks the signature, for a front end that
-// refuses one before it has the whole file.
+// Whether the first `n` bytes of a file agree with the signature as far as
+// they go, and the message of a file that lacks it: for a front end that
+// refuses a file as its bytes come, before it has them all.
+bool SignatureSoFar(const uint8_t *bytes, size_t n);
 extern const char *const kNotPicMessage;
 
 // A command line tool's exit status for the reading: 0 read, 2 unreadable,

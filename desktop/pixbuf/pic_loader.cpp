@@ -1,6 +1,5 @@
 #include "pic_loader.h"
 
-#include <cstring>
 #include <new>
 #include <vector>
 
@@ -43,13 +42,6 @@ GdkPixbufError CodeOf(ReadStatus status) {
   default:
     return GDK_PIXBUF_ERROR_FAILED;
   }
-}
-
-// Whether the bytes so far agree with the signature, as far as they go.
-bool SignatureSoFar(const std::vector<uint8_t> &bytes) {
-  size_t n =
-      bytes.size() < sizeof kPicHeader ? bytes.size() : sizeof kPicHeader;
-  return std::memcmp(bytes.data(), kPicHeader, n) == 0;
 }
 
 // The filter's routines; null with `error` set when it cannot be loaded.
@@ -204,7 +196,7 @@ gboolean LoadIncrement(gpointer context, const guchar *buf, guint size,
   bool checked = c->bytes.size() >= sizeof kPicHeader;
   try {
     c->bytes.insert(c->bytes.end(), buf, buf + size);
-    if (!checked && !SignatureSoFar(c->bytes)) {
+    if (!checked && !SignatureSoFar(c->bytes.data(), c->bytes.size())) {
       Fail(error, GDK_PIXBUF_ERROR_CORRUPT_IMAGE, kNotPicMessage);
       return FALSE;
     }
