@@ -5,7 +5,7 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <dirent.h>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -21,18 +21,18 @@ RegressionInputs(const std::string &name) {
   const std::string dir =
       std::string(data != nullptr ? data : "tests/data") + "/" + name;
   std::vector<std::pair<std::string, std::vector<uint8_t>>> out;
-  if (DIR *d = opendir(dir.c_str())) {
-    while (dirent *e = readdir(d)) {
-      const std::string file = e->d_name;
-      if (file[0] == '.' || file == "README") {
-        continue;
-      }
-      std::ifstream in(dir + "/" + file, std::ios::binary);
-      out.emplace_back(dir + "/" + file,
-                       std::vector<uint8_t>(std::istreambuf_iterator<char>(in),
-                                            std::istreambuf_iterator<char>()));
+  // std::filesystem reads folders with 64-bit entries on 32-bit machines
+  // too, where readdir without large-file support fails.
+  std::error_code error;
+  for (const auto &entry : std::filesystem::directory_iterator(dir, error)) {
+    const std::string file = entry.path().filename().string();
+    if (file[0] == '.' || file == "README") {
+      continue;
     }
-    closedir(d);
+    std::ifstream in(entry.path(), std::ios::binary);
+    out.emplace_back(entry.path().string(),
+                     std::vector<uint8_t>(std::istreambuf_iterator<char>(in),
+                                          std::istreambuf_iterator<char>()));
   }
   return out;
 }
