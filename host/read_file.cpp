@@ -92,8 +92,7 @@ Stop ReadCalls(Session *session, const OutputRoutines &out,
 
 } // namespace
 
-ReadResult ReadFile(const FilterApi &api, InputFile &file,
-                    const ReadRequest &request) {
+ReadResult CheckHeader(const InputFile &file, bool force) {
   ReadResult r;
   r.size = file.size();
   r.facts.ending = NotRead(r.size);
@@ -105,8 +104,17 @@ ReadResult ReadFile(const FilterApi &api, InputFile &file,
   }
   r.signature = got == static_cast<int64_t>(sizeof head) &&
                 SignatureSoFar(head, sizeof head);
-  if (!r.signature && !request.force) {
+  if (!r.signature && !force) {
     return Failure(std::move(r), ReadStatus::NotPic, kNotPicMessage);
+  }
+  return r;
+}
+
+ReadResult ReadFile(const FilterApi &api, InputFile &file,
+                    const ReadRequest &request) {
+  ReadResult r = CheckHeader(file, request.force);
+  if (!r.ok()) {
+    return r;
   }
 
   Budget budget;

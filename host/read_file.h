@@ -73,6 +73,10 @@ constexpr size_t kHeldInputCap = size_t{256} << 20;
 std::unique_ptr<InputFile> OpenForReading(const std::string &path,
                                           ReadResult *result);
 
+// The header check alone, as ReadFile makes it: Ok with the size and
+// whether the signature is there, or Unreadable or NotPic (unless `force`).
+ReadResult CheckHeader(const InputFile &file, bool force);
+
 // Reads `file` through the filter of `api` as `request` asks.
 ReadResult ReadFile(const FilterApi &api, InputFile &file,
                     const ReadRequest &request = {});

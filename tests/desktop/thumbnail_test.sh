@@ -59,11 +59,11 @@ expect 2 'cannot read' "$PICTOOL" thumbnail "$T/missing.pic" "$T/old.png"
 expect 3 'is the input itself' "$PICTOOL" thumbnail "$T/complete.pic" "$T/complete.pic"
 expect 3 'cannot write' "$PICTOOL" thumbnail "$T/complete.pic" "$T/no/such/dir.png"
 # A thumbnail whose pixels outgrow the memory cannot be drawn, and says so
-# once. (Where a small one cannot be drawn under the limit either, as under
-# AddressSanitizer, this is left out.)
+# in one message, its words once. (Where a small one cannot be drawn under
+# the limit either, as under AddressSanitizer, this is left out.)
 limited() { bash -c 'ulimit -v 50000 && exec "$@"' limited "$@"; }
 if limited "$PICTOOL" thumbnail -s 64 "$T/complete.pic" "$T/small.png" 2>/dev/null; then
-  expect 1 "^pictool: $T/complete.pic: cannot render: out of memory$" \
+  expect 1 "^pictool: $T/complete.pic: (cannot render: out of memory|not enough memory for its thumbnail)$" \
     limited "$PICTOOL" thumbnail -s 4096 "$T/complete.pic" "$T/old.png"
 fi
 [ "$(cat "$T/old.png")" = old ] || fail "a failed thumbnail changed the old OUT"

@@ -107,9 +107,15 @@ for name in "${files[@]}"; do
   "$PICTOOL" info "$f" >"$T/out" 2>"$T/err"
   status=$?
   pictool_told info "$name" "$status" quiet
-  ended=$(sed -n 's/^ended: //p' "$T/out")
-  [ "$ended" = "${row_ended[$name]}" ] ||
-    fail "info $name: ended '$ended', not '${row_ended[$name]}'"
+  if [ "${row_status[$name]}" = 0 ]; then
+    ended=$(sed -n 's/^ended: //p' "$T/out")
+    [ "$ended" = "${row_ended[$name]}" ] ||
+      fail "info $name: ended '$ended', not '${row_ended[$name]}'"
+  else
+    error=$(sed -n 's/^error: //p' "$T/out")
+    [ "$error" = "${row_message[$name]}" ] ||
+      fail "info $name: error '$error', not '${row_message[$name]}'"
+  fi
   "$PICTOOL" info --json "$f" >"$T/out" 2>/dev/null
   want_verdict=$(verdict_of "${row_status[$name]}" "${row_ended[$name]}")
   grep -qF "\"verdict\":\"$want_verdict\"" "$T/out" ||

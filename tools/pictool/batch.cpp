@@ -32,10 +32,8 @@ void KeepFreedMemory() {
 // An input whose output another input has written: told why it cannot be
 // read or is refused, if it is, else that its output is taken.
 Outcome Unclaimed(const Options &o, const Job &j) {
-  std::unique_ptr<InputFile> file;
-  std::string error;
-  if (int status = OpenChecked(o, j.input, &file, &error); status != kOk) {
-    return {status, error, {}};
+  if (Outcome checked = CheckInput(o, j.input); checked.status != kOk) {
+    return checked;
   }
   return {kFailed, "another input already writes " + j.output, {}};
 }

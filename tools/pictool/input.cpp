@@ -36,6 +36,14 @@ ReadResult ReadInput(const LoadedFilter &filter, const Options &o,
   return r;
 }
 
+Outcome CheckInput(const Options &o, const std::string &path) {
+  ReadResult r;
+  if (std::unique_ptr<InputFile> in = OpenForReading(path, &r)) {
+    r = CheckHeader(*in, o.force);
+  }
+  return OutcomeOf(r);
+}
+
 Outcome OutcomeOf(const ReadResult &r) {
   Outcome out{ExitStatusOf(r), r.message, r.warning};
   if (r.status == ReadStatus::NotPic) {

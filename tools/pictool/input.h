@@ -32,6 +32,10 @@ ReadInput(const rorar::host::LoadedFilter &filter, const Options &o,
           const std::string &path, rorar::host::ReadRequest request,
           std::unique_ptr<rorar::host::InputFile> *file = nullptr);
 
+// Opens ("-": the standard input) and checks the header of one file, as
+// ReadInput would, without reading its picture.
+Outcome CheckInput(const Options &o, const std::string &path);
+
 // The reading's exit status (kOk, kUnreadable, or kFailed for a file
 // refused or whose reading failed), message and warning; a file
 // without the signature names --force.
