@@ -46,9 +46,9 @@ mapfile -t regressions < <(find "$ROOT/tests/data/fuzz-regressions" -type f ! -n
 head -c 3000 /dev/urandom >"$WORK/noise.pic"
 
 log "one table of files through every front end, the module among them"
-# The g++ tree's test reads the module that was just built (its
-# RORAR_WEB_MODULE_DIR is $BUILD_ROOT/web/web).
-run_ctest "$BUILD" -R '^frontend_verdicts$' -V | grep -E "left out|front ends' verdicts|FAIL"
+# The g++ tree's test, given the module that was just built.
+RORAR_WEB_MODULE_DIR=$MODULE run_ctest "$BUILD" -R '^frontend_verdicts$' -V |
+  grep -E "left out|front ends' verdicts|FAIL"
 
 log "a host with only some routines registered"
 node "$MODULE/partial_host.js" "${fixtures[@]}" "$WORK"/seeds/*.pic

@@ -5,12 +5,15 @@
 # web module under Node. Each must give the file's status and the same words:
 # the same message for a file it refuses, the same warning for a picture that
 # ends early, the same ending in info and validate. The loader and the module
-# are left out, with a message, where they are not built (the module comes
-# from scripts/web.sh build, into MODULE_DIR).
-#   verdicts_test.sh PICTOOL PIXBUF_MODULE PIXBUF_CHECK MODULE_DIR SANITIZE CC
+# are left out, with a message, where they are not built. The module is
+# read from RORAR_WEB_MODULE_DIR, which the web check sets once it has built
+# it (scripts/web.sh build): a module left from an older build is not taken
+# for this one.
+#   verdicts_test.sh PICTOOL PIXBUF_MODULE PIXBUF_CHECK SANITIZE CC
 # (PIXBUF_MODULE and PIXBUF_CHECK "none" without the loader.)
 set -uo pipefail
-PICTOOL=$1 PIXBUF_MODULE=$2 PIXBUF_CHECK=$3 MODULE_DIR=$4 SANITIZE=$5 CC=$6
+PICTOOL=$1 PIXBUF_MODULE=$2 PIXBUF_CHECK=$3 SANITIZE=$4 CC=$5
+MODULE_DIR=${RORAR_WEB_MODULE_DIR:-}
 here=$(dirname "$0")
 source "$here/../../testkit/checks.sh"
 source "$here/../../testkit/edge_files.sh"
@@ -160,7 +163,9 @@ else
 fi
 
 # The web module under Node.
-if [ ! -f "$MODULE_DIR/pic.js" ]; then
+if [ -z "$MODULE_DIR" ]; then
+  echo "the web module is left out: RORAR_WEB_MODULE_DIR does not name a build of it"
+elif [ ! -f "$MODULE_DIR/pic.js" ]; then
   echo "the web module is left out: $MODULE_DIR/pic.js is not built (scripts/web.sh build)"
 elif ! command -v node >/dev/null; then
   echo "the web module is left out: no node"
