@@ -31,6 +31,17 @@ need_pkgs() {
     "${missing[@]}" >/dev/null || return 1
 }
 
+# need_puppeteer: Node and npm, and puppeteer-core as the lock file pins it
+# in tests/web/node_modules; it never fetches a browser: the browser checks
+# run Debian's chromium.
+need_puppeteer() {
+  command -v node >/dev/null || need_pkgs nodejs || return 1
+  command -v npm >/dev/null || need_pkgs npm || return 1
+  [ -d "$ROOT/tests/web/node_modules/puppeteer-core" ] && return 0
+  PUPPETEER_SKIP_DOWNLOAD=1 npm ci --prefix "$ROOT/tests/web" --ignore-scripts \
+    --no-audit --no-fund --loglevel=error
+}
+
 # configure_build DIR [CMAKE ARGS...]: configures and builds one tree.
 configure_build() {
   local dir=$1
@@ -40,7 +51,21 @@ configure_build() {
     { cat "$dir.log" >&2; return 1; }
 }
 
-# run_ctest DIR: runs one tree's suite.
+# The labels of the tests that need more than the build: Chromium
+# (browser), the WebAssembly build (web), bubblewrap and a minute (sandbox).
+# The scripts of scripts/ci run them.
+OPTIONAL_LABELS='^(browser|web|sandbox)$'
+
+# run_ctest DIR [CTEST ARGS...]: runs one tree's suite, but the tests of
+# OPTIONAL_LABELS.
 run_ctest() {
-  ctest --test-dir "$1" -j "$JOBS" --output-on-failure --timeout 600 -LE browser "${@:2}"
+  ctest --test-dir "$1" -j "$JOBS" --output-on-failure --timeout 600 \
+    -LE "$OPTIONAL_LABELS" "${@:2}"
+}
+
+# run_labelled DIR LABEL [CTEST ARGS...]: runs the tests of one label, with
+# what they print.
+run_labelled() {
+  ctest --test-dir "$1" -j "$JOBS" --verbose --timeout 900 \
+    -L "^$2\$" "${@:3}"
 }

@@ -6,14 +6,14 @@
 # the same message for a file it refuses, the same warning for a picture that
 # ends early, the same ending in info and validate. The loader and the module
 # are left out, with a message, where they are not built. The module is
-# read from RORAR_WEB_MODULE_DIR, which the web check sets once it has built
-# it (scripts/web.sh build): a module left from an older build is not taken
-# for this one.
+# read from the build that RORAR_WEB_BUILD names, which the web check sets
+# once it has built it (scripts/web.sh build): a module left from an older
+# build is not taken for this one.
 #   verdicts_test.sh PICTOOL PIXBUF_MODULE PIXBUF_CHECK SANITIZE CC
 # (PIXBUF_MODULE and PIXBUF_CHECK "none" without the loader.)
 set -uo pipefail
 PICTOOL=$1 PIXBUF_MODULE=$2 PIXBUF_CHECK=$3 SANITIZE=$4 CC=$5
-MODULE_DIR=${RORAR_WEB_MODULE_DIR:-}
+MODULE_DIR=${RORAR_WEB_BUILD:+$RORAR_WEB_BUILD/web}
 here=$(dirname "$0")
 source "$here/../../testkit/checks.sh"
 source "$here/../../testkit/edge_files.sh"
@@ -164,7 +164,7 @@ fi
 
 # The web module under Node.
 if [ -z "$MODULE_DIR" ]; then
-  echo "the web module is left out: RORAR_WEB_MODULE_DIR does not name a build of it"
+  echo "the web module is left out: RORAR_WEB_BUILD names no build of scripts/web.sh"
 elif [ ! -f "$MODULE_DIR/pic.js" ]; then
   echo "the web module is left out: $MODULE_DIR/pic.js is not built (scripts/web.sh build)"
 elif ! command -v node >/dev/null; then

@@ -76,17 +76,15 @@ TEST(Fonts, FamilyNamesOfACssList) {
 // is there, as in a browser, and not to fontconfig's default for an
 // unknown name.
 TEST(Fonts, DrawsTheFirstFamilyOfTheListThatIsInstalled) {
-  if (!Installed("DejaVu Serif")) {
-    GTEST_SKIP() << "DejaVu Serif is not installed";
+  // ctest gives the Liberation set of testkit/fonts.sh (FONTCONFIG_FILE).
+  if (!Installed("Liberation Mono")) {
+    GTEST_SKIP() << "Liberation Mono is not installed";
   }
   FontFaces fonts;
-  EXPECT_EQ(FamilyDrawn(&fonts, "'No Such Family', 'DejaVu Serif', sans-serif"),
-            "DejaVu Serif");
-  // Every text of the writers names Liberation first, which the scripts
-  // install.
-  if (Installed("Liberation Serif")) {
-    EXPECT_EQ(FamilyDrawn(&fonts, FamilyOf("", 16)), "Liberation Serif");
-    EXPECT_EQ(FamilyDrawn(&fonts, FamilyOf("", 0x20)), "Liberation Sans");
-    EXPECT_EQ(FamilyDrawn(&fonts, FamilyOf("", 0x30)), "Liberation Mono");
-  }
+  EXPECT_EQ(FamilyDrawn(&fonts, "'No Such Family', 'Liberation Mono', serif"),
+            "Liberation Mono");
+  // Every text of the writers names Liberation first.
+  EXPECT_EQ(FamilyDrawn(&fonts, FamilyOf("", 16)), "Liberation Serif");
+  EXPECT_EQ(FamilyDrawn(&fonts, FamilyOf("", 0x20)), "Liberation Sans");
+  EXPECT_EQ(FamilyDrawn(&fonts, FamilyOf("", 0x30)), "Liberation Mono");
 }

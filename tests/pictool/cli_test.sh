@@ -8,6 +8,8 @@ SAMPLES=$3
 BIN=$(dirname "$PICTOOL")
 source "$(dirname "$0")/../../testkit/checks.sh"
 source "$(dirname "$0")/../../testkit/fonts.sh"
+# The Liberation set of testkit/fonts.sh, unless ctest gave it.
+[ -n "${FONTCONFIG_FILE:-}" ] || use_fonts "$T/liberation" liberation || exit 1
 
 cp "$SAMPLES/bar.pic" "$T/bar.pic"
 printf 'hello, not a chart\n' >"$T/notpic.pic"
@@ -109,16 +111,12 @@ cmp -s "$T/out" "$T/bar.svg" || fail "SVG on standard output differs from the fi
 # One font in every output: the SVG names one list of families, a concrete
 # one first; the PDF embeds what fontconfig gives for that list (the PNG is
 # drawn with the same faces, see the host's font tests), which is the first
-# family where the machine has it. Checked as the machine is and with the
-# Liberation fonts hidden from fontconfig.
-# with_fonts CONFIG CMD...: CMD with fontconfig's file CONFIG, or as it is.
-with_fonts() {
-  local config=$1
-  shift
-  env ${config:+FONTCONFIG_FILE="$config"} "$@"
-}
+# family that the fonts have. Checked with the Liberation fonts and with the
+# fallback set of testkit/fonts.sh, which has none of them.
+# with_fonts CONFIG CMD...: CMD with fontconfig's file CONFIG.
+with_fonts() { FONTCONFIG_FILE=$1 "${@:2}"; }
 if command -v fc-match >/dev/null; then
-  no_liberation_conf "$T/no-liberation.conf" "$T/fontconfig"
+  hermetic_fonts "$T/fallback" fallback || fail "the fallback fonts"
   lists=$(grep -o 'font-family="[^"]*"' "$T/bar.svg" | sort -u | sed -E 's/^font-family="(.*)"$/\1/')
   [ "$(grep -c . <<<"$lists")" = 1 ] || fail "the SVG names more than one list of families: $lists"
   first=$(sed -E "s/^'([^']*)'.*/\1/; s/,.*//" <<<"$lists")
@@ -126,13 +124,13 @@ if command -v fc-match >/dev/null; then
   serif | sans-serif | monospace | cursive | fantasy | '') fail "the SVG names no concrete family first: $lists" ;;
   esac
   fc_list=$(sed -E "s/'//g; s/, */,/g" <<<"$lists")
-  for config in "${FONTCONFIG_FILE:-}" "$T/no-liberation.conf"; do
+  for config in "$FONTCONFIG_FILE" "$T/fallback/fonts.conf"; do
     chosen=$(with_fonts "$config" fc-match -f '%{family[0]}' "$fc_list")
     with_fonts "$config" "$PICTOOL" convert "$T/bar.pic" "$T/font.pdf" || fail "font.pdf"
     # A PDF names a font by its PostScript name, after a subset tag.
     embedded=$(grep -ao '/FontName */[A-Z]\{6\}+[^/ ]*' "$T/font.pdf" | sed 's/.*+//' | sort -u)
     [ "$embedded" = "$(with_fonts "$config" fc-match -f '%{postscriptname}' "$fc_list")" ] ||
-      fail "the PDF embeds '$embedded', not '$chosen' of $lists (fontconfig ${config:-of the machine})"
+      fail "the PDF embeds '$embedded', not '$chosen' of $lists (fonts of $config)"
     if [ "$(with_fonts "$config" fc-match -f '%{family[0]}' "$first")" = "$first" ]; then
       [ "$chosen" = "$first" ] || fail "the PDF's font is $chosen, not $first, which is installed"
     fi

@@ -12,10 +12,9 @@
 // view of bar.pic open (the README's picture).
 'use strict';
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
 const { spawnSync } = require('child_process');
-const puppeteer = require('puppeteer-core');
+const chromium = require('./chromium');
 
 const [url, pictool, pngdiff, work, big, ...files] = process.argv.slice(2);
 const origin = new URL(url).origin;
@@ -96,225 +95,251 @@ async function waitFile(dir, name) {
   return null;
 }
 
-async function main() {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'rorar-chromium-'));
-  const downloads = fs.mkdtempSync(path.join(work, 'downloads-'));
-  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--hide-scrollbars', `--user-data-dir=${profile}`];
-  if (process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({
-    executablePath: '/usr/bin/chromium', headless: true, args,
-    defaultViewport: { width: 1280, height: 900 },
+// Loads URL (the page's own) and waits until it is ready; the requests made
+// meanwhile count as the load's.
+async function load(session, url) {
+  session.loaded = false;
+  await session.page.goto(url, { waitUntil: 'load' });
+  await session.page.waitForFunction(() => document.body.dataset.ready === 'true', { timeout: 30000 });
+  session.loaded = true;
+}
+
+// Every file at once through the file input, and a file of noise: the
+// gallery shows pictool's SVG of each file that pictool converts, the others
+// are refused in pictool's words; the keyboard reaches the input, then the
+// gallery. Gives a picture that pictool converts with a warning, or null.
+async function checkGallery(page, noise) {
+  // The file input is the first stop of the keyboard.
+  await page.keyboard.press('Tab');
+  check(await page.evaluate(() => document.activeElement.id) === 'files',
+    'Tab does not reach the file input first');
+  const input = await page.$('#files');
+  await input.uploadFile(...files, noise);
+  await waitIdle(page);
+  const shown = await page.$$eval('#gallery button', (bs) => bs.map((b) => b.dataset.name));
+  const refused = await page.$$eval('#refused li', (ls) => ls.map((l) => l.textContent));
+  let expectShown = 0;
+  let early = null; // a picture that pictool converts with a warning
+  for (const file of [...files, noise]) {
+    const name = path.basename(file);
+    const native = pictoolOut(['convert', file, '-']);
+    if (native.status !== 0) {
+      const said = `${name}: ${pictoolSays(file, native.stderr)}`;
+      check(refused.includes(said) && !shown.includes(name),
+        `${name}: pictool says "${said}", the page ${shown.includes(name) ? 'shows it' : refused.join(' | ')}`);
+      continue;
+    }
+    if (!early && native.stderr.includes('warning: ')) early = { file, name, said: pictoolSays(file, native.stderr) };
+    expectShown++;
+    if (!check(shown.includes(name), `${name}: not in the gallery`)) continue;
+    const svg = await page.$eval(`#gallery button[data-name="${name}"] img`,
+      (img) => fetch(img.src).then((r) => r.text()));
+    check(Buffer.from(svg, 'utf8').equals(native.stdout), `${name}: the gallery's SVG is not pictool's`);
+  }
+  check(shown.length === expectShown, `${shown.length} pictures shown, ${expectShown} expected`);
+  check(refused.some((t) => t.startsWith('noise.pic: ')), 'noise.pic was not refused');
+  // From the file input, Tab goes on to the gallery.
+  await page.focus('#files');
+  await page.keyboard.press('Tab');
+  check(await page.evaluate(() => document.activeElement.closest('#gallery') !== null),
+    'Tab from the file input does not reach the gallery');
+  return early;
+}
+
+// The large view of SAMPLE (bar.pic): opened from the keyboard, its
+// screenshot against the cairo PNG of the same width, its info panel and
+// texts against pictool's, zoom and pan from the keyboard.
+async function checkLargeView(page, sample) {
+  await page.focus('#gallery button[data-name="bar.pic"]');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => !document.getElementById('viewer').hidden &&
+    document.getElementById('large').complete);
+  check(await page.evaluate(() => document.activeElement.id) === 'stage', 'the large view did not take the focus');
+  const box = await page.$eval('#large', (img) => {
+    const r = img.getBoundingClientRect();
+    // Page coordinates, as the screenshot's clip takes them.
+    return { x: r.left + window.scrollX, y: r.top + window.scrollY, width: r.width };
   });
+  const width = Math.round(box.width);
+  const cairo = path.join(work, 'bar-cairo.png');
+  pictoolOut(['convert', '--width', String(width), sample, cairo]);
+  const size = pngSize(cairo);
+  const shot = path.join(work, 'bar-view.png');
+  await page.screenshot({ path: shot, clip: { x: Math.round(box.x), y: Math.round(box.y),
+    width: size.width, height: size.height } });
+  samePng(cairo, shot, 'large view against cairo');
+  if (process.env.RORAR_WEB_SCREENSHOT) {
+    await page.evaluate(() => window.scrollTo(0, 0));
+    await page.screenshot({ path: process.env.RORAR_WEB_SCREENSHOT, fullPage: true });
+  }
+  const info = await page.$$eval('#info dd', (dds) => dds.map((d) => d.textContent));
+  const facts = JSON.parse(pictoolOut(['info', '--json', sample]).stdout.toString());
+  check(info.includes('end-of-data opcode 0x60 at offset 333') &&
+    info.includes(String(facts.counts.colourChanges)) &&
+    (facts.sha256 === null || info.includes(facts.sha256)), `info panel: ${info.join(' | ')}`);
+  const texts = await page.$$eval('#texts li', (ls) => ls.map((l) => l.textContent));
+  const nativeTexts = (pictoolOut(['text', sample]).stdout || '').toString().trim().split('\n');
+  check(texts.length > 0 && (pictoolOut(['text', sample]).status !== 0 ||
+    JSON.stringify(texts) === JSON.stringify(nativeTexts)), `texts: ${texts.join(' | ')}`);
+
+  // Zoom and pan from the keyboard move the picture.
+  const before = await page.$eval('#large', (img) => img.style.transform);
+  await page.keyboard.press('+');
+  await page.keyboard.press('ArrowLeft');
+  const after = await page.$eval('#large', (img) => img.style.transform);
+  check(before !== after, 'zoom and pan keys changed nothing');
+}
+
+// The downloads of the open large view of SAMPLE: pictool's SVG, and a PNG
+// of the width asked that matches cairo's; then Escape closes the view back
+// to its picture.
+async function checkDownloads(page, sample, downloads) {
+  await page.click('#download-svg');
+  const svgFile = await waitFile(downloads, 'bar.svg');
+  check(svgFile && fs.readFileSync(svgFile).equals(pictoolOut(['convert', sample, '-']).stdout),
+    'the downloaded SVG is not pictool\'s');
+  await page.$eval('#png-width', (i) => { i.value = '640'; });
+  await page.click('#download-png');
+  const pngFile = await waitFile(downloads, 'bar.png');
+  const got = pngFile && pngSize(pngFile);
+  const cairo640 = path.join(work, 'bar-640.png');
+  pictoolOut(['convert', '--width', '640', sample, cairo640]);
+  const want = pngSize(cairo640);
+  if (check(got && got.width === 640 && got.height === want.height,
+    `the downloaded PNG is ${JSON.stringify(got)}, wanted ${JSON.stringify(want)}`)) {
+    samePng(cairo640, pngFile, 'downloaded PNG against cairo');
+  }
+  await page.keyboard.press('Escape');
+  check(await page.evaluate(() => document.getElementById('viewer').hidden &&
+    document.activeElement.dataset.name === 'bar.pic'), 'Escape did not close the view back to its picture');
+}
+
+// A picture that ends early (EARLY, from checkGallery): marked in the
+// gallery, pictool's warning in its large view; with the view, the refusals
+// and the warning on screen, every text is readable against its ground.
+async function checkEarlyEnd(page, early) {
+  if (!check(early !== null, 'no picture that ends early among the files')) return;
+  const button = `#gallery button[data-name="${early.name}"]`;
+  check(await page.$eval(button, (b) => b.querySelector('.early') !== null),
+    `${early.name}: not marked as ending early in the gallery`);
+  await page.click(button);
+  await page.waitForFunction(() => !document.getElementById('viewer').hidden);
+  const warning = await page.$eval('#warning', (w) => (w.hidden ? null : w.textContent));
+  check(warning === `Warning: ${early.said.replace(/^warning: /, '')}`,
+    `${early.name}: the view warns "${warning}", pictool "${early.said}"`);
+  const low = await page.evaluate(lowContrast);
+  check(low.length === 0, `texts of low contrast: ${low.join(', ')}`);
+  await page.keyboard.press('Escape');
+}
+
+// A 2 MB picture: the page answers at once while it is read (drawing its
+// SVG afterwards is the browser's own work, measured apart).
+async function checkResponsive(page) {
+  await page.evaluate(() => {
+    const g = (window.gaps = { max: 0, last: performance.now(), arrived: 0 });
+    const tick = () => {
+      const now = performance.now();
+      if (!g.arrived) g.max = Math.max(g.max, now - g.last);
+      g.last = now;
+      if (!g.arrived) setTimeout(tick, 20);
+    };
+    tick();
+    new MutationObserver(() => { g.arrived = g.arrived || performance.now(); })
+      .observe(document.getElementById('gallery'), { childList: true });
+  });
+  const started = Date.now();
+  await (await page.$('#files')).uploadFile(big);
+  let clicks = 0;
+  while (await page.evaluate(() => !window.gaps.arrived) && Date.now() - started < 60000) {
+    // The page still answers clicks while the worker reads.
+    await page.click('#gallery button');
+    clicks++;
+  }
+  await waitIdle(page);
+  const readMs = Date.now() - started;
+  const maxGap = await page.evaluate(() => window.gaps.max);
+  const bigName = path.basename(big);
+  check((await page.$$eval('#gallery button', (bs) => bs.map((b) => b.dataset.name))).includes(bigName),
+    `${bigName} did not reach the gallery`);
+  console.log(`2 MB picture: in the gallery after ${readMs} ms; ${clicks} clicks handled ` +
+    `meanwhile, longest pause of the page ${Math.round(maxGap)} ms`);
+  check(maxGap < 250, `the page froze for ${Math.round(maxGap)} ms while a 2 MB picture was read`);
+}
+
+// The time limit: a reading that takes too long is given up, and the next
+// file is read by a fresh worker.
+async function checkTimeLimit(session) {
+  await load(session, `${url}?limit=1`);
+  const page = session.page;
+  await (await page.$('#files')).uploadFile(big);
+  await waitIdle(page);
+  const limited = await page.$$eval('#refused li', (ls) => ls.map((l) => l.textContent));
+  check(limited.some((t) => t.startsWith(`${path.basename(big)}: gave up after`)),
+    `no time limit: ${limited.join(' | ')}`);
+}
+
+// Files dropped on the page are read as opened ones.
+async function checkDrop(session, sample, noise) {
+  await load(session, url);
+  const page = session.page;
+  const dropped = [sample, noise].map((f) => [path.basename(f), fs.readFileSync(f).toString('base64')]);
+  await page.evaluate((items) => {
+    const data = new DataTransfer();
+    for (const [name, base64] of items) {
+      data.items.add(new File([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], name));
+    }
+    const target = document.querySelector('main');
+    for (const type of ['dragover', 'drop']) {
+      target.dispatchEvent(new DragEvent(type, { dataTransfer: data, bubbles: true, cancelable: true }));
+    }
+  }, dropped);
+  await waitIdle(page);
+  const droppedSvg = await page.$$eval('#gallery img', (imgs) =>
+    Promise.all(imgs.map((img) => fetch(img.src).then((r) => r.text()))));
+  const droppedRefused = await page.$$eval('#refused li', (ls) => ls.map((l) => l.textContent));
+  check(droppedSvg.length === 1 &&
+    Buffer.from(droppedSvg[0], 'utf8').equals(pictoolOut(['convert', sample, '-']).stdout) &&
+    droppedRefused.length === 1 && droppedRefused[0].startsWith('noise.pic: '),
+    `dropped bar.pic and noise.pic: ${droppedSvg.length} pictures, refused ${droppedRefused.join(' | ')}`);
+}
+
+// Every request went to the page's own server, and only while loading.
+function checkRequests(requests) {
+  const away = requests.filter((r) => !r.url.startsWith(origin + '/') && !r.url.startsWith('blob:'));
+  check(away.length === 0, `requests away from ${origin}: ${away.map((r) => r.url).join(' ')}`);
+  const late = requests.filter((r) => r.afterLoad && !r.url.startsWith('blob:'));
+  check(late.length === 0, `requests once the page was loaded: ${late.map((r) => r.url).join(' ')}`);
+  console.log(`${requests.length} requests, all to ${origin} while loading`);
+}
+
+async function main() {
+  const downloads = fs.mkdtempSync(path.join(work, 'downloads-'));
+  const fontSet = chromium.fonts(work, 'liberation');
+  // pictool draws with the browser's fonts.
+  process.env.FONTCONFIG_FILE = fontSet.conf;
+  const browser = await chromium.launch(work, fontSet);
   try {
     const page = await browser.newPage();
-    const requests = [];
-    let loaded = false;
-    page.on('request', (r) => requests.push({ url: r.url(), afterLoad: loaded }));
+    const session = { page, requests: [], loaded: false };
+    page.on('request', (r) => session.requests.push({ url: r.url(), afterLoad: session.loaded }));
     page.on('pageerror', (e) => faults.push(`page error: ${e.message}`));
     const cdp = await page.createCDPSession();
     await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+    await load(session, url);
 
-    await page.goto(url, { waitUntil: 'load' });
-    await page.waitForFunction(() => document.body.dataset.ready === 'true', { timeout: 30000 });
-    loaded = true;
-
-    // Every file at once, and a file of noise.
     const noise = path.join(work, 'noise.pic');
     fs.writeFileSync(noise, Buffer.from(Array.from({ length: 4096 }, (_, i) => (i * 7919 + 13) & 0xff)));
-    // The file input is the first stop of the keyboard.
-    await page.keyboard.press('Tab');
-    check(await page.evaluate(() => document.activeElement.id) === 'files',
-      'Tab does not reach the file input first');
-    const input = await page.$('#files');
-    await input.uploadFile(...files, noise);
-    await waitIdle(page);
-    const shown = await page.$$eval('#gallery button', (bs) => bs.map((b) => b.dataset.name));
-    const refused = await page.$$eval('#refused li', (ls) => ls.map((l) => l.textContent));
-    let expectShown = 0;
-    let early = null; // a picture that pictool converts with a warning
-    for (const file of [...files, noise]) {
-      const name = path.basename(file);
-      const native = pictoolOut(['convert', file, '-']);
-      if (native.status !== 0) {
-        const said = `${name}: ${pictoolSays(file, native.stderr)}`;
-        check(refused.includes(said) && !shown.includes(name),
-          `${name}: pictool says "${said}", the page ${shown.includes(name) ? 'shows it' : refused.join(' | ')}`);
-        continue;
-      }
-      if (!early && native.stderr.includes('warning: ')) early = { file, name, said: pictoolSays(file, native.stderr) };
-      expectShown++;
-      if (!check(shown.includes(name), `${name}: not in the gallery`)) continue;
-      const svg = await page.$eval(`#gallery button[data-name="${name}"] img`,
-        (img) => fetch(img.src).then((r) => r.text()));
-      check(Buffer.from(svg, 'utf8').equals(native.stdout), `${name}: the gallery's SVG is not pictool's`);
-    }
-    check(shown.length === expectShown, `${shown.length} pictures shown, ${expectShown} expected`);
-    check(refused.some((t) => t.startsWith('noise.pic: ')), 'noise.pic was not refused');
-    // From the file input, Tab goes on to the gallery.
-    await page.focus('#files');
-    await page.keyboard.press('Tab');
-    check(await page.evaluate(() => document.activeElement.closest('#gallery') !== null),
-      'Tab from the file input does not reach the gallery');
-
-    // The large view of a sample: opened from the keyboard, screenshot
-    // against the cairo PNG of the same width.
     const sample = files.find((f) => path.basename(f) === 'bar.pic');
-    await page.focus('#gallery button[data-name="bar.pic"]');
-    await page.keyboard.press('Enter');
-    await page.waitForFunction(() => !document.getElementById('viewer').hidden &&
-      document.getElementById('large').complete);
-    check(await page.evaluate(() => document.activeElement.id) === 'stage', 'the large view did not take the focus');
-    const box = await page.$eval('#large', (img) => {
-      const r = img.getBoundingClientRect();
-      // Page coordinates, as the screenshot's clip takes them.
-      return { x: r.left + window.scrollX, y: r.top + window.scrollY, width: r.width };
-    });
-    const width = Math.round(box.width);
-    const cairo = path.join(work, 'bar-cairo.png');
-    pictoolOut(['convert', '--width', String(width), sample, cairo]);
-    const size = pngSize(cairo);
-    const shot = path.join(work, 'bar-view.png');
-    await page.screenshot({ path: shot, clip: { x: Math.round(box.x), y: Math.round(box.y),
-      width: size.width, height: size.height } });
-    samePng(cairo, shot, 'large view against cairo');
-    if (process.env.RORAR_WEB_SCREENSHOT) {
-      await page.evaluate(() => window.scrollTo(0, 0));
-      await page.screenshot({ path: process.env.RORAR_WEB_SCREENSHOT, fullPage: true });
-    }
-    const info = await page.$$eval('#info dd', (dds) => dds.map((d) => d.textContent));
-    const facts = JSON.parse(pictoolOut(['info', '--json', sample]).stdout.toString());
-    check(info.includes('end-of-data opcode 0x60 at offset 333') &&
-      info.includes(String(facts.counts.colourChanges)) &&
-      (facts.sha256 === null || info.includes(facts.sha256)), `info panel: ${info.join(' | ')}`);
-    const texts = await page.$$eval('#texts li', (ls) => ls.map((l) => l.textContent));
-    const nativeTexts = (pictoolOut(['text', sample]).stdout || '').toString().trim().split('\n');
-    check(texts.length > 0 && (pictoolOut(['text', sample]).status !== 0 ||
-      JSON.stringify(texts) === JSON.stringify(nativeTexts)), `texts: ${texts.join(' | ')}`);
-
-    // Zoom and pan from the keyboard move the picture.
-    const before = await page.$eval('#large', (img) => img.style.transform);
-    await page.keyboard.press('+');
-    await page.keyboard.press('ArrowLeft');
-    const after = await page.$eval('#large', (img) => img.style.transform);
-    check(before !== after, 'zoom and pan keys changed nothing');
-
-    // Downloads.
-    await page.click('#download-svg');
-    const svgFile = await waitFile(downloads, 'bar.svg');
-    check(svgFile && fs.readFileSync(svgFile).equals(pictoolOut(['convert', sample, '-']).stdout),
-      'the downloaded SVG is not pictool\'s');
-    await page.$eval('#png-width', (i) => { i.value = '640'; });
-    await page.click('#download-png');
-    const pngFile = await waitFile(downloads, 'bar.png');
-    const got = pngFile && pngSize(pngFile);
-    const cairo640 = path.join(work, 'bar-640.png');
-    pictoolOut(['convert', '--width', '640', sample, cairo640]);
-    const want = pngSize(cairo640);
-    if (check(got && got.width === 640 && got.height === want.height,
-      `the downloaded PNG is ${JSON.stringify(got)}, wanted ${JSON.stringify(want)}`)) {
-      samePng(cairo640, pngFile, 'downloaded PNG against cairo');
-    }
-    await page.keyboard.press('Escape');
-    check(await page.evaluate(() => document.getElementById('viewer').hidden &&
-      document.activeElement.dataset.name === 'bar.pic'), 'Escape did not close the view back to its picture');
-
-    // A picture that ends early: marked in the gallery, pictool's warning in
-    // its large view; with the view, the refusals and the warning on screen,
-    // every text is readable against its ground.
-    if (check(early !== null, 'no picture that ends early among the files')) {
-      const button = `#gallery button[data-name="${early.name}"]`;
-      check(await page.$eval(button, (b) => b.querySelector('.early') !== null),
-        `${early.name}: not marked as ending early in the gallery`);
-      await page.click(button);
-      await page.waitForFunction(() => !document.getElementById('viewer').hidden);
-      const warning = await page.$eval('#warning', (w) => (w.hidden ? null : w.textContent));
-      check(warning === `Warning: ${early.said.replace(/^warning: /, '')}`,
-        `${early.name}: the view warns "${warning}", pictool "${early.said}"`);
-      const low = await page.evaluate(lowContrast);
-      check(low.length === 0, `texts of low contrast: ${low.join(', ')}`);
-      await page.keyboard.press('Escape');
-    }
-
-    // A 2 MB picture: the page answers at once while it is read (drawing
-    // its SVG afterwards is the browser's own work, measured apart).
-    await page.evaluate(() => {
-      const g = (window.gaps = { max: 0, last: performance.now(), arrived: 0 });
-      const tick = () => {
-        const now = performance.now();
-        if (!g.arrived) g.max = Math.max(g.max, now - g.last);
-        g.last = now;
-        if (!g.arrived) setTimeout(tick, 20);
-      };
-      tick();
-      new MutationObserver(() => { g.arrived = g.arrived || performance.now(); })
-        .observe(document.getElementById('gallery'), { childList: true });
-    });
-    const started = Date.now();
-    await input.uploadFile(big);
-    let clicks = 0;
-    while (await page.evaluate(() => !window.gaps.arrived) && Date.now() - started < 60000) {
-      // The page still answers clicks while the worker reads.
-      await page.click('#gallery button');
-      clicks++;
-    }
-    await waitIdle(page);
-    const readMs = Date.now() - started;
-    const maxGap = await page.evaluate(() => window.gaps.max);
-    const bigName = path.basename(big);
-    check((await page.$$eval('#gallery button', (bs) => bs.map((b) => b.dataset.name))).includes(bigName),
-      `${bigName} did not reach the gallery`);
-    console.log(`2 MB picture: in the gallery after ${readMs} ms; ${clicks} clicks handled ` +
-      `meanwhile, longest pause of the page ${Math.round(maxGap)} ms`);
-    check(maxGap < 250, `the page froze for ${Math.round(maxGap)} ms while a 2 MB picture was read`);
-
-    // The time limit: a reading that takes too long is given up, and the
-    // next file is read by a fresh worker.
-    loaded = false;
-    await page.goto(`${url}?limit=1`, { waitUntil: 'load' });
-    await page.waitForFunction(() => document.body.dataset.ready === 'true');
-    loaded = true;
-    const again = await page.$('#files');
-    await again.uploadFile(big);
-    await waitIdle(page);
-    const limited = await page.$$eval('#refused li', (ls) => ls.map((l) => l.textContent));
-    check(limited.some((t) => t.startsWith(`${bigName}: gave up after`)), `no time limit: ${limited.join(' | ')}`);
-
-    // Files dropped on the page are read as opened ones.
-    loaded = false;
-    await page.goto(url, { waitUntil: 'load' });
-    await page.waitForFunction(() => document.body.dataset.ready === 'true');
-    loaded = true;
-    const dropped = [sample, noise].map((f) => [path.basename(f), fs.readFileSync(f).toString('base64')]);
-    await page.evaluate((items) => {
-      const data = new DataTransfer();
-      for (const [name, base64] of items) {
-        data.items.add(new File([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], name));
-      }
-      const target = document.querySelector('main');
-      for (const type of ['dragover', 'drop']) {
-        target.dispatchEvent(new DragEvent(type, { dataTransfer: data, bubbles: true, cancelable: true }));
-      }
-    }, dropped);
-    await waitIdle(page);
-    const droppedSvg = await page.$$eval('#gallery img', (imgs) =>
-      Promise.all(imgs.map((img) => fetch(img.src).then((r) => r.text()))));
-    const droppedRefused = await page.$$eval('#refused li', (ls) => ls.map((l) => l.textContent));
-    check(droppedSvg.length === 1 &&
-      Buffer.from(droppedSvg[0], 'utf8').equals(pictoolOut(['convert', sample, '-']).stdout) &&
-      droppedRefused.length === 1 && droppedRefused[0].startsWith('noise.pic: '),
-      `dropped bar.pic and noise.pic: ${droppedSvg.length} pictures, refused ${droppedRefused.join(' | ')}`);
-
-    // Every request went to the page's own server, and only while loading.
-    const away = requests.filter((r) => !r.url.startsWith(origin + '/') && !r.url.startsWith('blob:'));
-    check(away.length === 0, `requests away from ${origin}: ${away.map((r) => r.url).join(' ')}`);
-    const late = requests.filter((r) => r.afterLoad && !r.url.startsWith('blob:'));
-    check(late.length === 0, `requests once the page was loaded: ${late.map((r) => r.url).join(' ')}`);
-    console.log(`${requests.length} requests, all to ${origin} while loading`);
+    const early = await checkGallery(page, noise);
+    await checkLargeView(page, sample);
+    await checkDownloads(page, sample, downloads);
+    await checkEarlyEnd(page, early);
+    await checkResponsive(page);
+    await checkTimeLimit(session);
+    await checkDrop(session, sample, noise);
+    checkRequests(session.requests);
   } finally {
     await browser.close();
-    fs.rmSync(profile, { recursive: true, force: true });
   }
   for (const f of faults) console.error(f);
   console.log(faults.length === 0 ? 'browser test passed' : `${faults.length} faults`);
