@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the shell tests: a scratch folder $T removed at exit, fail to
 # count a failed check, expect to run a command and check its status and
 # standard error, and finish to end with the count.

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the shell tests: make_edge_files DIR writes the PIC files whose
 # endings a reader must tell apart, each named for what it is:
 #   header-only.pic    the 17-byte header and nothing after it

@@ -10,7 +10,7 @@ source "$(dirname "$0")/../lib/common.sh"
 need_pkgs cmake make g++
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-export PKG_CONFIG_LIBDIR= PKG_CONFIG_PATH=
+export PKG_CONFIG_LIBDIR='' PKG_CONFIG_PATH=''
 cmake -S "$ROOT" -B "$work/build" -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
   -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON -DRORAR_BUILD_BENCH=ON \
   -DCMAKE_DISABLE_FIND_PACKAGE_OpenSSL=ON >"$work/configure.log"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the project's scripts: the source root, the build root, and
 # installing missing Debian packages.
 
@@ -7,8 +8,17 @@ JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 log() { printf '\n== %s\n' "$*"; }
 
+# apt_get ARGS...: apt-get as the scripts run it: without questions, and
+# waiting up to 15 minutes for the dpkg lock that another apt-get or dpkg
+# may hold, rather than failing at once.
+apt_get() {
+  DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 "$@"
+}
+
 # need_pkgs PKG...: installs the Debian packages that are missing (as root),
-# or names them and fails.
+# or names them and fails. The package lists are updated once, only when
+# an install fails without it: once for every script of a CI run, as the
+# stamp apt-updated in the build root tells, or until they are a day old.
 need_pkgs() {
   local missing=()
   local p
@@ -23,12 +33,14 @@ need_pkgs() {
     return 1
   fi
   log "installing ${missing[*]}"
-  if [ -z "${RORAR_APT_UPDATED:-}" ]; then
-    apt-get update -qq || return 1
-    export RORAR_APT_UPDATED=1
+  local install=(install -y -qq --no-install-recommends "${missing[@]}")
+  apt_get "${install[@]}" >/dev/null 2>&1 && return 0
+  local stamp=$BUILD_ROOT/apt-updated
+  if [ -z "$(find "$stamp" -mmin -1440 2>/dev/null)" ]; then
+    apt_get update -qq || return 1
+    mkdir -p "$BUILD_ROOT" && touch "$stamp"
   fi
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}" >/dev/null || return 1
+  apt_get "${install[@]}" >/dev/null || return 1
 }
 
 # need_puppeteer: Node and npm, and puppeteer-core as the lock file pins it
