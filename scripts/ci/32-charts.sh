@@ -2,7 +2,8 @@
 # Where texts land as Chromium draws pictool's SVG, and the real charts of
 # the 1980s beside the project (../shared/real-pic) when they are there:
 # nothing outside the page in SVG or PNG, the PNG as Chromium draws the
-# SVG. About 25 seconds once the g++ tree is built.
+# SVG, drawn with the Liberation set of testkit/fonts.sh (tests/charts).
+# About 25 seconds once the g++ tree is built.
 set -euo pipefail
 source "$(dirname "$0")/../lib/common.sh"
 need_pkgs chromium fonts-liberation fontconfig cmake make g++ libcairo2-dev \
@@ -10,4 +11,4 @@ need_pkgs chromium fonts-liberation fontconfig cmake make g++ libcairo2-dev \
 
 BUILD=$BUILD_ROOT/gcc
 configure_build "$BUILD" -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++
-ctest --test-dir "$BUILD" --output-on-failure -L browser -V
+run_labelled "$BUILD" browser -R '^charts_'

@@ -12,6 +12,10 @@ set -uo pipefail
 PICTOOL=$1 CHECK=$2 PNGDIFF=$3 REAL=$4
 source "$(dirname "$0")/../../testkit/checks.sh"
 source "$(dirname "$0")/../../testkit/chromium.sh"
+source "$(dirname "$0")/../../testkit/fonts.sh"
+# Chromium and pictool draw with the Liberation set of testkit/fonts.sh,
+# unless ctest gave it.
+[ -n "${FONTCONFIG_FILE:-}" ] || use_fonts "$T/fonts" liberation || exit 1
 command -v chromium >/dev/null || { echo "SKIP: no chromium"; exit 77; }
 
 WIDTH=800 HEIGHT=578
