@@ -106,9 +106,14 @@ CONF
 </fontconfig>
 CONF
   } >"$dir/fonts.conf"
-  # The cache, made once here rather than by every program that reads it.
+  # The cache, made once here rather than by every program that reads it;
+  # then fontconfig must know the set's files and nothing else.
   if command -v fc-cache >/dev/null; then
     FONTCONFIG_FILE=$dir/fonts.conf fc-cache "$dir/files" >/dev/null 2>&1 || true
+    local known
+    known=$(FONTCONFIG_FILE=$dir/fonts.conf fc-list -f '%{file}\n' | sort)
+    [ "$known" = "$(printf '%s\n' "$dir"/files/* | sort)" ] ||
+      { printf 'fontconfig knows other fonts than the %s set:\n%s\n' "$set" "$known" >&2; return 1; }
   fi
 }
 
