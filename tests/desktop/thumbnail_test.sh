@@ -69,6 +69,15 @@ fi
 [ "$(cat "$T/old.png")" = old ] || fail "a failed thumbnail changed the old OUT"
 [ -z "$(find "$T" -maxdepth 1 -name '.*' -newer "$T/old.png")" ] || fail "a temporary file was left"
 
+# The thumbnail goes into OUT's own file, as tumbler needs: it makes OUT,
+# runs the thumbnailer, and reads the PNG back through its own opening.
+: >"$T/held.png"
+exec 5<"$T/held.png"
+expect 0 '' "$PICTOOL" thumbnail -s 64 "$SAMPLES/bar.pic" "$T/held.png"
+[ "$(head -c 4 <&5 | od -An -tx1 | tr -d ' ')" = 89504e47 ] ||
+  fail "the PNG is not in the file that was open before"
+exec 5<&-
+
 # The command line.
 while IFS='|' read -r pattern args; do
   expect 4 "$pattern" "$PICTOOL" $args

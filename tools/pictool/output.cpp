@@ -264,6 +264,38 @@ bool WriteAtomically(const std::string &path, const std::string &bytes,
   return out.commit(error);
 }
 
+bool WriteInPlace(const std::string &path, const std::string &bytes,
+                  std::string *error) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    *error = std::strerror(errno);
+    return false;
+  }
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
+    if (n <= 0) {
+      *error = n < 0 ? std::strerror(errno) : "nothing was written";
+      break;
+    }
+    done += static_cast<size_t>(n);
+  }
+  bool whole = done == bytes.size();
+  if (!whole) {
+    // Nothing of a part: a reader takes an empty file for a failure.
+    (void)::ftruncate(fd, 0);
+  }
+  if (::close(fd) != 0 && whole) {
+    *error = std::strerror(errno);
+    (void)::truncate(path.c_str(), 0);
+    whole = false;
+  }
+  return whole;
+}
+
 bool WriteStdout(const std::string &bytes) {
   return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() &&
          std::fflush(stdout) == 0;

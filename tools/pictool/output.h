@@ -54,6 +54,13 @@ private:
 bool WriteAtomically(const std::string &path, const std::string &bytes,
                      std::string *error);
 
+// Writes `bytes` into the file at `path` itself, made if it is not there:
+// the same inode, which a program that opened it before (a thumbnailer's
+// caller) reads back. On failure it is left empty. False with `*error` set
+// when it cannot be written whole.
+bool WriteInPlace(const std::string &path, const std::string &bytes,
+                  std::string *error);
+
 bool WriteStdout(const std::string &bytes);
 
 // True when writing `output` would write over the file `input` ("-": the

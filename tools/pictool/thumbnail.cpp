@@ -57,7 +57,10 @@ Outcome MakeThumbnail(const LoadedFilter &filter, const Options &o,
   if (bytes.empty()) {
     return {kFailed, error, out.warning};
   }
-  if (!WriteAtomically(outPath, bytes, &error)) {
+  // Into the output's own file: tumbler opens it before it runs the
+  // thumbnailer and reads it back through that opening, so a new file
+  // renamed over it would never be seen.
+  if (!WriteInPlace(outPath, bytes, &error)) {
     return {kNoOutput, "cannot write " + outPath + ": " + error, out.warning};
   }
   return out;
