@@ -1,5 +1,6 @@
 #include "pic_loader.h"
 
+#include <chrono>
 #include <new>
 #include <vector>
 
@@ -25,6 +26,11 @@ struct Context {
   bool sized = false;
   int w = 0, h = 0;
 };
+
+// Past the budget or the size an image program reads.
+constexpr const char *kTooLargeMessage =
+    "the chart is larger than an image viewer draws (64 MiB, 100,000 "
+    "objects or 1 s); convert it with pictool, which draws it whole";
 
 void Fail(GError **error, GdkPixbufError code, const std::string &why) {
   g_set_error(error, GDK_PIXBUF_ERROR, code, "Lotus PIC: %s", why.c_str());
@@ -136,20 +142,29 @@ gboolean Finish(Context *c, GError **error) {
     return FALSE;
   }
   HeldFile file(std::move(c->bytes));
-  PictureMaker maker;
+  // Drawn as the shapes come: nothing of the picture is kept.
+  ImageWriter drawing(96, c->w, c->h);
+  PictureMaker maker(drawing);
   ReadRequest request;
   request.observe = maker.observer();
+  request.maxObjects = kMaxObjects;
+  request.maxTime = std::chrono::milliseconds(kMaxMilliseconds);
   ReadResult r = ReadFile(*api, file, request);
   if (!r.ok()) {
     Fail(error, CodeOf(r.status), r.message);
     return FALSE;
   }
+  if (r.cut) {
+    Fail(error, GDK_PIXBUF_ERROR_FAILED, kTooLargeMessage);
+    return FALSE;
+  }
+  maker.finish();
   std::string why;
-  cairo_surface_t *image = ImageOf(maker.take(), c->w, c->h, &why);
-  if (image == nullptr) {
+  if (!drawing.finish(&why)) {
     Fail(error, GDK_PIXBUF_ERROR_FAILED, why);
     return FALSE;
   }
+  cairo_surface_t *image = drawing.take();
   GdkPixbuf *pixbuf = PixbufOf(image);
   cairo_surface_destroy(image);
   if (pixbuf == nullptr) {
@@ -190,7 +205,7 @@ gboolean LoadIncrement(gpointer context, const guchar *buf, guint size,
                        GError **error) {
   auto *c = static_cast<Context *>(context);
   if (size > kMaxBytes - c->bytes.size()) {
-    Fail(error, GDK_PIXBUF_ERROR_INSUFFICIENT_MEMORY, "the file is too large");
+    Fail(error, GDK_PIXBUF_ERROR_INSUFFICIENT_MEMORY, kTooLargeMessage);
     return FALSE;
   }
   bool checked = c->bytes.size() >= sizeof kPicHeader;
