@@ -9,7 +9,8 @@ source "$(dirname "$0")/lib/common.sh"
 need_pkgs cmake make g++ clang libgtest-dev googletest libcairo2-dev \
   pkg-config g++-powerpc-linux-gnu qemu-user shared-mime-info libglib2.0-bin file \
   fonts-liberation fonts-dejavu-core fontconfig nlohmann-json3-dev libssl-dev \
-  python3 mandoc libgdk-pixbuf-2.0-dev libgdk-pixbuf2.0-bin
+  python3 mandoc libgdk-pixbuf-2.0-dev libgdk-pixbuf2.0-bin xdg-utils \
+  libfile-mimeinfo-perl
 
 log "native, g++"
 configure_build "$BUILD_ROOT/gcc" -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++
