@@ -3,8 +3,8 @@
 # lintian with no error or warning, then installed with dpkg in a bubblewrap
 # overlay of /usr, /etc and /var, where pictool, the MIME type, the loader,
 # the thumbnailer, the development files and opening a chart in Eye of GNOME
-# are tried, and purged (tests/debian/packages_test.sh). About a minute on
-# two cores.
+# are tried, and purged (tests/debian/packages_test.sh). About 30 seconds
+# on two cores once the packages it needs are installed.
 set -euo pipefail
 source "$(dirname "$0")/../lib/common.sh"
 # What dpkg-buildpackage needs (debian/control's Build-Depends without the

@@ -4,8 +4,8 @@
 # tracks or would track, as they are in the work tree), so that the tree
 # stays clean; lintian must report no error and no warning. Then installs
 # them with dpkg inside bubblewrap, over temporary overlays of /usr, /etc and
-# /var, so that the maintainer scripts and Debian's triggers run for real
-# and the machine is left as it was; there, the installed files are used as
+# /var and a copy of dpkg's database, so that the maintainer scripts and
+# Debian's triggers run for real and the machine is left as it was; there, the installed files are used as
 # a desktop and a developer use them, and the packages are purged again.
 #   packages_test.sh SOURCE_DIR [JOBS]   (JOBS: the build's, by default all cores)
 set -uo pipefail
@@ -133,6 +133,11 @@ sandbox=(bwrap --dev-bind / /)
 for d in /usr /etc /var; do
   sandbox+=(--overlay-src "$d" --tmp-overlay "$d")
 done
+# dpkg's database, which dpkg rewrites by renaming, is a copy of its own
+# rather than an overlay: an overlay fails with ESTALE when the machine's
+# database changes under it, as another apt-get may make it do.
+cp -a /var/lib/dpkg "$T/dpkg"
+sandbox+=(--bind "$T/dpkg" /var/lib/dpkg)
 # shellcheck disable=SC2016 # the inner shell's parameters
 "${sandbox[@]}" --die-with-parent --unshare-pid --proc /proc bash -c '
   log=$1 this=$2 source=$3
