@@ -114,8 +114,9 @@ echo "dpkg-buildpackage: $SECONDS s"
 built=$SECONDS
 
 changes=$(ls "$T"/*.changes)
-# Overridden tags are listed (O:), each after its reason (N:).
-lintian --fail-on none --show-overrides "$changes" >"$T/lintian.log" 2>"$T/lintian.err" ||
+# Every tag down to the pedantic ones is listed, and overridden tags (O:),
+# each after its reason (N:); errors and warnings fail.
+lintian --fail-on none --display-info --pedantic --show-overrides "$changes" >"$T/lintian.log" 2>"$T/lintian.err" ||
   fail "lintian did not run: $(cat "$T/lintian.err")"
 grep -q '^[EW]:' "$T/lintian.log" && fail "lintian reports errors or warnings"
 echo "lintian ($((SECONDS - built)) s):"
