@@ -2,9 +2,9 @@
 # The identification files as a system uses them. The MIME package, installed
 # from the build tree, is compiled by update-mime-database together with
 # shared-mime-info's own definitions into a fresh data folder, and files are
-# typed through GIO and through xdg-mime (File::MimeInfo's mimetype, as on a
-# desktop that is not GNOME or KDE) under a fresh HOME with nothing of the
-# machine's environment. A chart is known by its content alone: files of
+# typed through GIO and through xdg-mime (which asks File::MimeInfo's
+# mimetype where it finds no desktop it knows) under a fresh HOME with
+# nothing of the machine's environment. A chart is known by its content alone: files of
 # other formats named .pic are not charts, a chart named .dat is one. The
 # magic fragment is handed to file(1) with -m.
 #   identify_test.sh BUILD_DIR SAMPLES_DIR
