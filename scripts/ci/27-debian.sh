@@ -19,4 +19,4 @@ cmake -S "$ROOT" -B "$BUILD" -DRORAR_TEST_PACKAGES=ON >/dev/null
 # The test's own lines (lintian's output, the packages and the times), and
 # ctest's verdict.
 ctest --test-dir "$BUILD" -R '^debian_packages$' -V --timeout 600 |
-  sed -n 's/^[0-9]*: //p; /tests passed/p'
+  sed -n 's/^[0-9]*: //p; /tests passed, /p'
