@@ -99,8 +99,12 @@ done
 source "$HERE/../../testkit/checks.sh"
 SECONDS=0
 mkdir "$T/src"
+# A file deleted in the work tree, its deletion not yet committed, is left
+# out.
 git -C "$SOURCE" ls-files -z --cached --others --exclude-standard |
-  (cd "$SOURCE" && tar --null -T - -cf -) | tar -x -C "$T/src" ||
+  (cd "$SOURCE" && while IFS= read -r -d '' f; do
+    if [ -e "$f" ] || [ -L "$f" ]; then printf '%s\0' "$f"; fi
+  done | tar --null -T - -cf -) | tar -x -C "$T/src" ||
   { echo "FAIL: copying the source tree" >&2; exit 1; }
 # The tests are built and run by the test scripts; the package is built
 # without them.
