@@ -3,8 +3,10 @@
 # lintian with no error or warning, then installed with dpkg in a bubblewrap
 # overlay of /usr, /etc and /var, where pictool, the MIME type, the loader,
 # the thumbnailer, the development files and opening a chart in Eye of GNOME
-# are tried, and purged (tests/debian/packages_test.sh). About 30 seconds
-# on two cores once the packages it needs are installed.
+# are tried, and purged (tests/debian/packages_test.sh); then the desktop's
+# own programs on them: GNOME's thumbnail factory, tumbler, Eye of GNOME and
+# gio open (tests/desktop/clients_test.sh). About a minute on two cores
+# once the packages it needs are installed.
 set -euo pipefail
 source "$(dirname "$0")/../lib/common.sh"
 # What dpkg-buildpackage needs (debian/control's Build-Depends without the
@@ -12,11 +14,17 @@ source "$(dirname "$0")/../lib/common.sh"
 need_pkgs dpkg-dev debhelper lintian cmake make g++ pkgconf libcairo2-dev \
   libgdk-pixbuf-2.0-dev libssl-dev bubblewrap shared-mime-info libglib2.0-bin \
   libgdk-pixbuf2.0-bin desktop-file-utils file man-db eog xvfb x11-utils x11-apps \
-  dbus-daemon dbus-x11 python3
+  dbus-daemon dbus-x11 python3 tumbler gir1.2-gnomedesktop-3.0 python3-gi \
+  gir1.2-gtk-3.0 xauth
 
 BUILD=$BUILD_ROOT/debian
 cmake -S "$ROOT" -B "$BUILD" -DRORAR_TEST_PACKAGES=ON >/dev/null
 # The test's own lines (lintian's output, the packages and the times), and
 # ctest's verdict.
+export RORAR_DEBS=$BUILD_ROOT/debs
 ctest --test-dir "$BUILD" -R '^debian_packages$' -V --timeout 600 |
   sed -n 's/^[0-9]*: //p; /tests passed, /p'
+# The g++ tree of scripts/test.sh, for pictool's renders and the image
+# tools the clients' test compares with.
+configure_build "$BUILD_ROOT/gcc" -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++
+run_labelled "$BUILD_ROOT/gcc" packages

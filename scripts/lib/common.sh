@@ -66,7 +66,7 @@ configure_build() {
 # The labels of the tests that need more than the build: Chromium
 # (browser), the WebAssembly build (web), bubblewrap and a minute (sandbox).
 # The scripts of scripts/ci run them.
-OPTIONAL_LABELS='^(browser|web|sandbox)$'
+OPTIONAL_LABELS='^(browser|web|sandbox|packages)$'
 
 # run_ctest DIR [CTEST ARGS...]: runs one tree's suite, but the tests of
 # OPTIONAL_LABELS.

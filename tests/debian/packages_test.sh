@@ -8,6 +8,7 @@
 # Debian's triggers run for real and the machine is left as it was; there, the installed files are used as
 # a desktop and a developer use them, and the packages are purged again.
 #   packages_test.sh SOURCE_DIR [JOBS]   (JOBS: the build's, by default all cores)
+# With RORAR_DEBS set, the packages are also left in that folder.
 set -uo pipefail
 HERE=$(cd "$(dirname "$0")" && pwd)
 
@@ -116,6 +117,11 @@ if ! (cd "$T/src" && DEB_BUILD_OPTIONS="nocheck parallel=$JOBS" \
 fi
 echo "dpkg-buildpackage: $SECONDS s"
 built=$SECONDS
+# The desktop programs' test takes them from there.
+if [ -n "${RORAR_DEBS:-}" ]; then
+  mkdir -p "$RORAR_DEBS" && rm -f "$RORAR_DEBS"/*.deb && cp "$T"/*.deb "$RORAR_DEBS/" ||
+    fail "copying the packages to $RORAR_DEBS"
+fi
 
 changes=$(ls "$T"/*.changes)
 # Every tag down to the pedantic ones is listed, and overridden tags (O:),

@@ -1,33 +1,49 @@
 #!/usr/bin/env bash
-# The desktop pieces in the desktop's own programs, installed under /usr as
-# a package puts them: in a bubblewrap overlay of /usr (the real /usr is
-# left alone), the loader cache and the MIME database updated as Debian's
-# triggers do, each client with a fresh home and D-Bus session, under Xvfb:
+# The desktop pieces in the desktop's own programs, from the Debian
+# packages installed with dpkg in bubblewrap over temporary overlays of
+# /usr, /etc and /var and a copy of dpkg's database (the machine is left as
+# it was; Debian's triggers update the MIME database, the loader cache and
+# the desktop entries' cache for real), each client with a fresh home and
+# D-Bus session, under Xvfb:
 #  - the MIME database types charts by their content, not by a name;
 #  - GNOME's thumbnail factory (Nautilus's) makes each sample's thumbnail
-#    as pictool draws it, refuses noise, and makes or refuses every hostile
-#    file within 2 s;
+#    as pictool draws it, refuses what is no chart, and makes or refuses
+#    every hostile file within 2 s;
 #  - tumbler (Thunar's) makes thumbnails through its gdk-pixbuf loader path
-#    and through the .thumbnailer;
+#    and through the .thumbnailer, and refuses 8 MiB pictures within 2 s;
 #  - Eye of GNOME shows a chart as pictool draws it (found in a screenshot),
 #    and `gio open` opens one.
 #
-#   clients_test.sh INSTALL PICTOOL PNGDIFF PNGFIND MUTANTS SAMPLES
+#   clients_test.sh PICTOOL PNGDIFF PNGFIND MUTANTS SAMPLES
 #
-# INSTALL is a folder of .deb files, or a build tree configured with the
-# prefix /usr.
+# The packages are the .deb files of the folder that RORAR_DEBS names (the
+# package check leaves them there); without it the test is skipped.
 set -uo pipefail
 if [ "${1:-}" != --inside ]; then
-  for tool in bwrap Xvfb dbus-run-session eog gio /usr/lib/x86_64-linux-gnu/tumbler-1/tumblerd; do
+  [ -n "${RORAR_DEBS:-}" ] && compgen -G "$RORAR_DEBS/*.deb" >/dev/null ||
+    { echo "SKIP: RORAR_DEBS names no folder of packages"; exit 77; }
+  for tool in bwrap dpkg Xvfb dbus-run-session eog gio /usr/lib/x86_64-linux-gnu/tumbler-1/tumblerd; do
     command -v "$tool" >/dev/null || { echo "SKIP: no $tool"; exit 77; }
   done
   /usr/bin/python3 -c 'import gi; gi.require_version("GnomeDesktop", "3.0")' 2>/dev/null ||
     { echo "SKIP: no GnomeDesktop introspection (gir1.2-gnomedesktop-3.0)"; exit 77; }
-  exec bwrap --dev-bind / / --overlay-src /usr --tmp-overlay /usr -- \
+  db=$(mktemp -d)
+  trap 'rm -rf "$db"' EXIT
+  # dpkg's database is a copy of its own: dpkg rewrites it by renaming,
+  # which an overlay fails when the machine's database changes under it.
+  cp -a /var/lib/dpkg "$db/dpkg"
+  sandbox=(bwrap --dev-bind / /)
+  for d in /usr /etc /var; do
+    sandbox+=(--overlay-src "$d" --tmp-overlay "$d")
+  done
+  # No PID namespace of its own: GNOME's thumbnail sandbox, nested in it,
+  # fails in one.
+  "${sandbox[@]}" --bind "$db/dpkg" /var/lib/dpkg --die-with-parent \
     bash "$0" --inside "$@"
+  exit
 fi
 shift
-INSTALL=$1 PICTOOL=$2 PNGDIFF=$3 PNGFIND=$4 MUTANTS=$5 SAMPLES=$6
+PICTOOL=$1 PNGDIFF=$2 PNGFIND=$3 MUTANTS=$4 SAMPLES=$5
 HERE=$(cd "$(dirname "$0")" && pwd)
 source "$HERE/../../testkit/checks.sh"
 source "$HERE/../../testkit/edge_files.sh"
@@ -36,18 +52,9 @@ LIMIT_MS=2000
 
 log() { printf '\n== %s\n' "$*"; }
 
-log "installed under /usr"
-if [ -f "$INSTALL/CMakeCache.txt" ]; then
-  cmake --install "$INSTALL" >/dev/null || fail "cmake --install"
-else
-  for deb in "$INSTALL"/*.deb; do
-    dpkg-deb -x "$deb" / || fail "unpacking $deb"
-  done
-fi
-# What the triggers of shared-mime-info and gdk-pixbuf do.
-update-mime-database /usr/share/mime || fail "update-mime-database"
-/usr/lib/x86_64-linux-gnu/gdk-pixbuf-2.0/gdk-pixbuf-query-loaders --update-cache ||
-  fail "gdk-pixbuf-query-loaders"
+log "the packages installed"
+dpkg -i "$RORAR_DEBS"/*.deb >"$T/dpkg.log" 2>&1 ||
+  { tail -20 "$T/dpkg.log" >&2; fail "dpkg -i"; }
 [ -x /usr/bin/pictool ] || fail "no /usr/bin/pictool"
 
 # fresh_home NAME: a home of its own for one client, with nothing in it.
@@ -103,7 +110,8 @@ for s in bar pie line text; do
   [ "$s" = text ] && allowed=5
   "$PNGDIFF" "$T/factory/$s.pic.png" "$T/$s-$w.png" 64 "$allowed" || fail "$s's thumbnail"
 done
-grep -E -- '-named\.pic .* made ' "$T/factory.log" && fail "a thumbnail of a file that is no chart"
+grep -E -- '-named\.pic image/x-lotus-pic made ' "$T/factory.log" &&
+  fail "a file that is no chart has a chart's thumbnail"
 
 log "GNOME's thumbnail factory over hostile files"
 h=$T/hostile
@@ -135,19 +143,43 @@ for path in pixbuf thumbnailer; do
   done
   grep -q 'noise-named.pic .* made' "$T/tumbler.log" && fail "tumbler ($path) made one of noise"
 done
+# Through the loader, which runs inside tumbler's daemon, pictures of 8 MiB
+# are refused within its budget, each one in a daemon of its own.
+fresh_home tumbler-large
+mkdir "$T/large"
+"$MUTANTS" "$T/large" 0 "$SAMPLES"/*.pic >/dev/null
+for f in "$T"/large/large-*.pic; do
+  session "$PY" "$HERE/clients/tumbler.py" normal "$f"
+done >"$T/large.log"
+sed 's/^/large: /' "$T/large.log"
+awk -v limit="$LIMIT_MS" '$NF > limit { print "FAIL: " $0; bad++ } END { exit bad > 0 }' \
+  "$T/large.log" || fail "tumbler took more than $LIMIT_MS ms on a large picture"
 
 log "Eye of GNOME and gio open"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$T/display" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$T/display" >/dev/null 2>&1 &
 xvfb=$!
 for _ in $(seq 50); do [ -s "$T/display" ] && break; sleep 0.1; done
 DISPLAY=:$(cat "$T/display")
 export DISPLAY
 fresh_home eog
+# Its properties pane off, so that the window holds the chart at 100%: the
+# settings of a fresh home in GLib's key file.
+export GSETTINGS_BACKEND=keyfile
+eog_settings() {
+  mkdir -p "$XDG_CONFIG_HOME/glib-2.0/settings"
+  printf '[org/gnome/eog/ui]\nsidebar=false\n' >"$XDG_CONFIG_HOME/glib-2.0/settings/keyfile"
+}
+eog_settings
 session bash "$HERE/clients/shown.sh" "$T/eog.png" "$T/bar.png" "$PNGFIND" eog "$in/bar.pic" ||
   fail "eog does not show bar.pic as pictool draws it"
 fresh_home gio-open
+eog_settings
 session bash "$HERE/clients/shown.sh" "$T/gio.png" "$T/bar.png" "$PNGFIND" gio open "$in/bar.pic" ||
   fail "gio open bar.pic shows no chart"
 kill "$xvfb" 2>/dev/null
-[ "${failures:-0}" = 0 ] || { echo "what the sessions wrote:"; cat "$T/sessions.log"; } >&2
+if [ "${failures:-0}" != 0 ]; then
+  { echo "what the sessions wrote:"; cat "$T/sessions.log"; } >&2
+  # The screens, to look at.
+  [ -z "${RORAR_KEEP_SCREENS:-}" ] || cp "$T"/*.png "$RORAR_KEEP_SCREENS/" 2>/dev/null
+fi
 finish "the desktop's own programs"

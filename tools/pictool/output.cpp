@@ -284,14 +284,14 @@ bool WriteInPlace(const std::string &path, const std::string &bytes,
     done += static_cast<size_t>(n);
   }
   bool whole = done == bytes.size();
-  if (!whole) {
-    // Nothing of a part: a reader takes an empty file for a failure.
-    (void)::ftruncate(fd, 0);
-  }
   if (::close(fd) != 0 && whole) {
     *error = std::strerror(errno);
-    (void)::truncate(path.c_str(), 0);
     whole = false;
+  }
+  // Nothing of a part: a reader takes an empty file for a failure. Should
+  // even that fail, the file's end is cut short and no PNG reads it.
+  if (!whole && ::truncate(path.c_str(), 0) != 0) {
+    return false;
   }
   return whole;
 }

@@ -4,10 +4,13 @@ PNG in the thumbnail cache, or "failed" with tumbler's message.
 
     tumbler.py FLAVOR FILE...      (FLAVOR: normal or large)
 
-The session bus, XDG_CACHE_HOME and the MIME database are the caller's."""
+The last word of every line is the milliseconds from the request to the
+end of the batch. The session bus, XDG_CACHE_HOME and the MIME database are
+the caller's."""
 import hashlib
 import os
 import sys
+import time
 
 import gi
 
@@ -40,21 +43,23 @@ def main():
             loop.quit()
 
     bus.signal_subscribe(NAME, NAME, None, PATH, None, 0, on_signal, None)
+    start = time.monotonic()
     bus.call_sync(NAME, PATH, NAME, "Queue",
                   GLib.Variant("(asasssu)", (uris, types, flavor, "foreground", 0)),
                   GLib.VariantType("(u)"), 0, 60000, None)
     GLib.timeout_add_seconds(60, loop.quit)
     loop.run()
+    ms = int((time.monotonic() - start) * 1000)
     cache = os.path.join(os.environ["XDG_CACHE_HOME"], "thumbnails", flavor)
     for path, uri, kind in zip(paths, uris, types):
         png = os.path.join(cache, hashlib.md5(uri.encode()).hexdigest() + ".png")
         if uri in errors:
-            print(path, kind, "failed:", errors[uri])
+            print(path, kind, "failed:", errors[uri], ms)
         elif os.path.exists(png):
             pb = GdkPixbuf.Pixbuf.new_from_file(png)
-            print(path, kind, "made", "%dx%d" % (pb.get_width(), pb.get_height()), png)
+            print(path, kind, "made", "%dx%d" % (pb.get_width(), pb.get_height()), png, ms)
         else:
-            print(path, kind, "none")
+            print(path, kind, "none", ms)
 
 
 main()
