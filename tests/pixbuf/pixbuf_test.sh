@@ -55,6 +55,20 @@ printf '\001\000\000\000\001\000\010\000\104\000\000\000\000\014\177\011\006''\2
 "$CHECK" after "$T/big-text.pic" 32767 1 "$SAMPLES/text.pic" "$T/png/text.pic.png" ||
   fail "text.pic after a huge text"
 
+# A chart past the loader's budget (here 150,000 lines) is refused within
+# it, with a word on pictool.
+{
+  head -c 17 "$SAMPLES/bar.pic"
+  for _ in $(seq 1500); do printf '\242\000\012\000\012%.0s' $(seq 100); done
+  printf '\140'
+} >"$T/many-lines.pic"
+start=$(date +%s%N)
+outside gdk-pixbuf-thumbnailer -s 128 "$T/many-lines.pic" "$T/many.png" 2>"$T/many.err" &&
+  fail "a chart past the budget made a thumbnail"
+ms=$((($(date +%s%N) - start) / 1000000))
+grep -q 'convert it with pictool' "$T/many.err" || fail "past the budget: $(cat "$T/many.err")"
+[ "$ms" -le 2000 ] || fail "the loader took $ms ms on a chart past its budget"
+
 # The desktop's thumbnailer: gdk-pixbuf asks for the size it wants, so
 # the thumbnail is drawn at that size, not scaled down.
 outside gdk-pixbuf-thumbnailer -s 128 "$SAMPLES/pie.pic" "$T/thumb.png" ||
