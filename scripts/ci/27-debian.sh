@@ -4,9 +4,9 @@
 # overlay of /usr, /etc and /var, where pictool, the MIME type, the loader,
 # the thumbnailer, the development files and opening a chart in Eye of GNOME
 # are tried, and purged (tests/debian/packages_test.sh); then the desktop's
-# own programs on them: GNOME's thumbnail factory, tumbler, Eye of GNOME and
-# gio open (tests/desktop/clients_test.sh). About a minute on two cores
-# once the packages it needs are installed.
+# own programs on them: GNOME's thumbnail factory, tumbler, Eye of GNOME,
+# gThumb and gio open (tests/desktop/clients_test.sh). About a minute on two
+# cores once the packages it needs are installed.
 set -euo pipefail
 source "$(dirname "$0")/../lib/common.sh"
 # What dpkg-buildpackage needs (debian/control's Build-Depends without the
@@ -15,7 +15,7 @@ need_pkgs dpkg-dev debhelper lintian cmake make g++ pkgconf libcairo2-dev \
   libgdk-pixbuf-2.0-dev libssl-dev bubblewrap shared-mime-info libglib2.0-bin \
   libgdk-pixbuf2.0-bin desktop-file-utils file man-db eog xvfb x11-utils x11-apps \
   dbus-daemon dbus-x11 python3 tumbler gir1.2-gnomedesktop-3.0 python3-gi \
-  gir1.2-gtk-3.0 xauth
+  gir1.2-gtk-3.0 xauth gthumb
 
 BUILD=$BUILD_ROOT/debian
 cmake -S "$ROOT" -B "$BUILD" -DRORAR_TEST_PACKAGES=ON >/dev/null

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Where texts land as Chromium draws pictool's SVG, and the real charts of
-# the 1980s beside the project (../shared/real-pic) when they are there:
+# the 1980s beside the project (../shared/real-pic; for a clone, beside the
+# checkout it was cloned from when that is a folder here) when they are there:
 # nothing outside the page in SVG or PNG, the PNG as Chromium draws the
 # SVG, drawn with the Liberation set of testkit/fonts.sh (tests/charts).
 # About 25 seconds once the g++ tree is built.
@@ -9,6 +10,12 @@ source "$(dirname "$0")/../lib/common.sh"
 need_pkgs chromium fonts-liberation fontconfig cmake make g++ libcairo2-dev \
   pkg-config libgtest-dev
 
+real=$ROOT/../shared/real-pic
+origin=$(git -C "$ROOT" remote get-url origin 2>/dev/null || true)
+if [ ! -d "$real" ] && [ -n "$origin" ] && [ -d "$origin/../shared/real-pic" ]; then
+  real=$(cd "$origin/../shared/real-pic" && pwd)
+fi
 BUILD=$BUILD_ROOT/gcc
-configure_build "$BUILD" -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++
+configure_build "$BUILD" -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
+  -DRORAR_REAL_CHARTS="$real"
 run_labelled "$BUILD" browser -R '^charts_'

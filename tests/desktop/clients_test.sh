@@ -11,8 +11,8 @@
 #    every hostile file within 2 s;
 #  - tumbler (Thunar's) makes thumbnails through its gdk-pixbuf loader path
 #    and through the .thumbnailer, and refuses 8 MiB pictures within 2 s;
-#  - Eye of GNOME shows a chart as pictool draws it (found in a screenshot),
-#    and `gio open` opens one.
+#  - Eye of GNOME and gThumb show a chart as pictool draws it (found in a
+#    screenshot), and `gio open` opens one.
 #
 #   clients_test.sh PICTOOL PNGDIFF PNGFIND MUTANTS SAMPLES
 #
@@ -155,7 +155,7 @@ sed 's/^/large: /' "$T/large.log"
 awk -v limit="$LIMIT_MS" '$NF > limit { print "FAIL: " $0; bad++ } END { exit bad > 0 }' \
   "$T/large.log" || fail "tumbler took more than $LIMIT_MS ms on a large picture"
 
-log "Eye of GNOME and gio open"
+log "Eye of GNOME, gThumb and gio open"
 Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$T/display" >/dev/null 2>&1 &
 xvfb=$!
 for _ in $(seq 50); do [ -s "$T/display" ] && break; sleep 0.1; done
@@ -172,6 +172,13 @@ eog_settings() {
 eog_settings
 session bash "$HERE/clients/shown.sh" "$T/eog.png" "$T/bar.png" "$PNGFIND" eog "$in/bar.pic" ||
   fail "eog does not show bar.pic as pictool draws it"
+if command -v gthumb >/dev/null; then
+  fresh_home gthumb
+  session bash "$HERE/clients/shown.sh" "$T/gthumb.png" "$T/bar.png" "$PNGFIND" gthumb "$in/bar.pic" ||
+    fail "gThumb does not show bar.pic as pictool draws it"
+else
+  echo "gThumb: left out, not installed"
+fi
 fresh_home gio-open
 eog_settings
 session bash "$HERE/clients/shown.sh" "$T/gio.png" "$T/bar.png" "$PNGFIND" gio open "$in/bar.pic" ||

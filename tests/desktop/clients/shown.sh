@@ -19,5 +19,6 @@ done
 pkill -P "$started" 2>/dev/null
 kill "$started" 2>/dev/null
 pkill -x eog 2>/dev/null
+pkill -x gthumb 2>/dev/null
 wait
 exit "$status"
