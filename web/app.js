@@ -1,35 +1,54 @@
-// app.js - the page: files in, the gallery, the large view with its info
-// panel, texts and downloads. The reading runs in a worker with a time
-// limit per file; everything the page needs is fetched once, at load, and
-// nothing afterwards.
+// app.js - the page: files in, the gallery, the large view over it with its
+// info panel, texts and downloads. The reading runs in one worker, with a
+// time limit per file, and the drawing in another (draw.js), which hands
+// back bitmaps of the size shown: the page's own thread never rasterises a
+// picture. Everything the page needs is fetched once, at load (or taken
+// from the page itself in its single-file form), and nothing afterwards.
 
 // A file that takes longer than this is given up and its worker replaced;
 // ?limit=MS sets it.
 const LIMIT_MS = Number(new URLSearchParams(location.search).get('limit')) || 20000;
+// Texts listed at a time in the side panel.
+const TEXTS_AT_ONCE = 500;
+// The thumbnails' size in CSS pixels (their boxes are 4:3).
+const THUMB = [256, 192];
 
 const $ = (id) => document.getElementById(id);
-const pictures = []; // {name, svg, url, info, texts, warning}
+const pictures = []; // {key, name, svg, url, info, texts, warning, cssSize, button}
 let current = null;
+let nextKey = 1;
 
-// ---- The worker: made from files fetched at load, so that replacing it
-// after a time-out fetches nothing.
+// ---- The page's parts: fetched from its folder, or, in the single-file
+// page, read from the script elements that hold them.
+
+async function part(name, binary) {
+  const inside = document.querySelector(`script[data-part="${name}"]`);
+  if (inside) {
+    if (!binary) return inside.textContent;
+    return Uint8Array.from(atob(inside.textContent.trim()), (c) => c.charCodeAt(0)).buffer;
+  }
+  const response = await fetch(name);
+  if (!response.ok) throw new Error(`${name}: ${response.status} ${response.statusText}`);
+  return binary ? response.arrayBuffer() : response.text();
+}
+
+// ---- The reading worker: made from parts fetched at load, so that
+// replacing it after a time-out fetches nothing.
 
 let workerUrl = null;
 let wasmBytes = null;
 let worker = null;
-const queue = []; // {file, bytes?} waiting
-let busy = null; // {id, name, resolve, timer}
+const queue = []; // {file, resolve} waiting
+let busy = null; // {id, resolve, timer}
 let nextId = 1;
 
 async function loadReader() {
-  const [moduleJs, apiJs, workerJs, wasm] = await Promise.all([
-    fetch('pic.js').then((r) => r.text()),
-    fetch('pic_api.js').then((r) => r.text()),
-    fetch('worker.js').then((r) => r.text()),
-    fetch('pic.wasm').then((r) => r.arrayBuffer()),
+  const [moduleJs, apiJs, workerJs, drawJs, wasm] = await Promise.all([
+    part('pic.js'), part('pic_api.js'), part('worker.js'), part('draw.js'), part('pic.wasm', true),
   ]);
   workerUrl = URL.createObjectURL(new Blob([moduleJs, '\n', apiJs, '\n', workerJs],
     { type: 'text/javascript' }));
+  drawUrl = URL.createObjectURL(new Blob([drawJs], { type: 'text/javascript' }));
   wasmBytes = wasm;
 }
 
@@ -55,11 +74,13 @@ function finish(id, result) {
   pump();
 }
 
+// The next file to the worker; files opened before the worker is there
+// wait for it.
 async function pump() {
-  if (busy || queue.length === 0) return;
+  if (!worker || busy || queue.length === 0) return;
   const { file, resolve } = queue.shift();
   const id = nextId++;
-  busy = { id, resolve: (result) => resolve(result), timer: 0 };
+  busy = { id, resolve, timer: 0 };
   let bytes;
   try {
     bytes = await file.arrayBuffer();
@@ -86,13 +107,77 @@ function read(file) {
   });
 }
 
-// ---- Files in.
+// ---- The drawing worker.
+
+let drawUrl = null;
+let drawer = null;
+const drawing = new Map(); // id -> resolve
+
+function startDrawer() {
+  drawer = new Worker(drawUrl);
+  drawer.onmessage = (event) => {
+    const resolve = drawing.get(event.data.id);
+    drawing.delete(event.data.id);
+    if (resolve) resolve(event.data);
+  };
+  drawer.onerror = () => {
+    // A drawing that failed fails alone; a fresh worker draws the next.
+    for (const resolve of drawing.values()) resolve({ error: 'the drawing failed' });
+    drawing.clear();
+    drawer.terminate();
+    startDrawer();
+  };
+}
+
+// Draws `picture` on a canvas of width x height device pixels, the
+// viewBox's point (x, y) at (ax x + e, ay y + f).
+function drawPicture(picture, request) {
+  return new Promise((resolve) => {
+    const id = nextId++;
+    drawing.set(id, resolve);
+    drawer.postMessage({ id, key: picture.key, svg: picture.svg, ...request });
+  });
+}
+
+// ---- Files in, and what the page says of them.
+
+let pending = 0; // files opened and not yet read, of every batch
+const spoken = { text: '', at: 0, timer: 0 };
+
+// The status line, which a screen reader reads out: while files are read
+// it changes at most once a second.
+function setStatus(text, now) {
+  clearTimeout(spoken.timer);
+  const wait = now ? 0 : spoken.at + 1000 - performance.now();
+  if (wait > 0) {
+    spoken.timer = setTimeout(() => setStatus(text, true), wait);
+    return;
+  }
+  spoken.at = performance.now();
+  $('status').textContent = text;
+}
+
+function plural(n, word) {
+  return `${n} ${word}${n === 1 ? '' : 's'}`;
+}
+
+function tellProgress() {
+  const idle = pending === 0;
+  if (idle) {
+    setStatus(`${plural(pictures.length, 'picture')} open.`, true);
+  } else {
+    setStatus(`Reading ${plural(pending, 'file')}…`, false);
+  }
+  document.body.dataset.idle = String(idle);
+}
 
 async function openFiles(files) {
   const list = Array.from(files);
   if (list.length === 0) return;
-  let left = list.length;
-  setStatus(`Reading ${left} file${left === 1 ? '' : 's'}…`);
+  const first = pending === 0;
+  pending += list.length;
+  document.body.dataset.idle = 'false';
+  setStatus(`Reading ${plural(pending, 'file')}…`, first);
   await Promise.all(list.map(async (file) => {
     const result = await read(file);
     if (result.status === 0) {
@@ -100,16 +185,9 @@ async function openFiles(files) {
     } else {
       refuse(file.name, result.message);
     }
-    left--;
-    setStatus(left ? `Reading ${left} file${left === 1 ? '' : 's'}…` :
-      `${pictures.length} picture${pictures.length === 1 ? '' : 's'} open.`);
+    pending--;
+    tellProgress();
   }));
-  document.body.dataset.idle = 'true';
-}
-
-function setStatus(text) {
-  $('status').textContent = text;
-  document.body.dataset.idle = 'false';
 }
 
 function refuse(name, message) {
@@ -117,6 +195,7 @@ function refuse(name, message) {
   li.textContent = `${name}: ${message}`;
   li.dataset.name = name;
   $('refused').append(li);
+  $('refusals').hidden = false;
 }
 
 function baseName(name) {
@@ -125,12 +204,14 @@ function baseName(name) {
 
 function addPicture(name, result) {
   const picture = {
+    key: nextKey++,
     name,
     svg: result.svg,
-    url: URL.createObjectURL(new Blob([result.svg], { type: 'image/svg+xml' })),
+    url: URL.createObjectURL(result.svg),
     info: result.info,
     texts: result.texts,
     warning: result.warning,
+    cssSize: result.cssSize,
   };
   pictures.push(picture);
   $('empty').hidden = true;
@@ -138,51 +219,149 @@ function addPicture(name, result) {
   const button = document.createElement('button');
   button.type = 'button';
   button.dataset.name = name;
-  const img = document.createElement('img');
-  img.decoding = 'async';
-  img.src = picture.url;
-  img.alt = '';
+  button.dataset.svg = picture.url;
+  // The button's name is what it shows: the file's name, and that the
+  // picture ends early when it does.
+  const thumb = document.createElement('canvas');
+  thumb.width = 1;
+  thumb.height = 1;
   const label = document.createElement('span');
   label.className = 'name';
   label.textContent = name;
-  button.append(img, label);
+  button.append(thumb, label);
   if (picture.warning) {
     const early = document.createElement('span');
     early.className = 'early';
     early.textContent = 'ends early';
     button.append(early);
   }
-  button.setAttribute('aria-label', `${name}: open the large view`);
   button.addEventListener('click', () => show(picture));
   li.append(button);
+  picture.button = button;
   $('gallery').append(li);
+  drawThumbnail(picture, thumb);
 }
 
-// ---- The large view.
+// The viewBox's size, from the frame's sides.
+function viewBox(picture) {
+  const { left, top, right, bottom } = picture.info.frame;
+  return [Math.abs(right - left) || 1, Math.abs(top - bottom) || 1];
+}
 
-const view = { scale: 1, x: 0, y: 0 };
+async function drawThumbnail(picture, thumb) {
+  const dpr = Math.min(2, window.devicePixelRatio || 1);
+  const width = Math.round(THUMB[0] * dpr), height = Math.round(THUMB[1] * dpr);
+  const [w, h] = viewBox(picture);
+  const s = Math.min(width / w, height / h);
+  const answer = await drawPicture(picture, {
+    width, height, ax: s, ay: s, e: (width - w * s) / 2, f: (height - h * s) / 2,
+  });
+  if (answer.bitmap) {
+    thumb.getContext('bitmaprenderer').transferFromImageBitmap(answer.bitmap);
+    picture.button.dataset.drawn = 'true';
+  }
+}
+
+function removePicture(picture) {
+  const at = pictures.indexOf(picture);
+  if (at < 0) return;
+  pictures.splice(at, 1);
+  picture.button.parentElement.remove();
+  drawer.postMessage({ forget: picture.key });
+  setTimeout(() => URL.revokeObjectURL(picture.url), 1000);
+  $('empty').hidden = pictures.length > 0;
+  setStatus(`${picture.name} removed; ${plural(pictures.length, 'picture')} open.`, true);
+  return at;
+}
+
+// ---- The large view: a bitmap of the stage's size, drawn for the view
+// in force; between a change of view and its bitmap, the last bitmap is
+// moved and scaled to stand where its picture now stands.
+
+const view = { scale: 1, x: 0, y: 0, fitted: true };
+let shown = null; // the view of the bitmap on screen: {picture, scale, x, y}
+let redrawTimer = 0;
+
+function stageSize() {
+  const r = $('stage').getBoundingClientRect();
+  return [r.width, r.height];
+}
 
 function applyView() {
-  $('large').style.transform = `translate(${view.x}px, ${view.y}px) scale(${view.scale})`;
+  if (!current) return;
+  const [cw, ch] = current.cssSize;
+  const frame = $('large');
+  frame.style.width = `${cw}px`;
+  frame.style.height = `${ch}px`;
+  frame.style.transform = `translate(${view.x}px, ${view.y}px) scale(${view.scale})`;
+  const canvas = $('view');
+  if (shown && shown.picture === current) {
+    const k = view.scale / shown.scale;
+    canvas.style.transform = `translate(${view.x - shown.x * k}px, ${view.y - shown.y * k}px) scale(${k})`;
+  }
+  $('stage').dataset.drawn = 'false';
+  clearTimeout(redrawTimer);
+  redrawTimer = setTimeout(redraw, 30);
+}
+
+async function redraw() {
+  if (!current) return;
+  const picture = current;
+  const at = { picture, scale: view.scale, x: view.x, y: view.y };
+  const dpr = window.devicePixelRatio || 1;
+  const [sw, sh] = stageSize();
+  const [w, h] = viewBox(picture);
+  const [cw, ch] = picture.cssSize;
+  const answer = await drawPicture(picture, {
+    slot: 'view', width: Math.round(sw * dpr), height: Math.round(sh * dpr),
+    ax: (dpr * view.scale * cw) / w, ay: (dpr * view.scale * ch) / h, e: dpr * view.x, f: dpr * view.y,
+  });
+  if (!answer.bitmap) return;
+  if (current !== picture) {
+    answer.bitmap.close();
+    return;
+  }
+  const canvas = $('view');
+  canvas.getContext('bitmaprenderer').transferFromImageBitmap(answer.bitmap);
+  canvas.style.width = `${sw}px`;
+  canvas.style.height = `${sh}px`;
+  canvas.hidden = false;
+  shown = at;
+  const same = view.scale === at.scale && view.x === at.x && view.y === at.y;
+  if (same) {
+    canvas.style.transform = 'none';
+    $('stage').dataset.drawn = 'true';
+  } else {
+    applyView();
+  }
 }
 
 function fit() {
-  const stage = $('stage').getBoundingClientRect();
-  const img = $('large');
-  const w = img.naturalWidth || 1, h = img.naturalHeight || 1;
-  view.scale = Math.min(stage.width / w, stage.height / h);
-  view.x = Math.round((stage.width - w * view.scale) / 2);
-  view.y = Math.round((stage.height - h * view.scale) / 2);
+  if (!current) return;
+  const [sw, sh] = stageSize();
+  const [w, h] = current.cssSize;
+  view.scale = Math.min(sw / w, sh / h);
+  view.x = Math.round((sw - w * view.scale) / 2);
+  view.y = Math.round((sh - h * view.scale) / 2);
+  view.fitted = true;
   applyView();
 }
 
 function zoom(factor, cx, cy) {
-  const stage = $('stage').getBoundingClientRect();
-  if (cx === undefined) { cx = stage.width / 2; cy = stage.height / 2; }
+  const [sw, sh] = stageSize();
+  if (cx === undefined) { cx = sw / 2; cy = sh / 2; }
   const scale = Math.min(64, Math.max(0.05, view.scale * factor));
   view.x = cx - (cx - view.x) * (scale / view.scale);
   view.y = cy - (cy - view.y) * (scale / view.scale);
   view.scale = scale;
+  view.fitted = false;
+  applyView();
+}
+
+function pan(dx, dy) {
+  view.x += dx;
+  view.y += dy;
+  view.fitted = false;
   applyView();
 }
 
@@ -204,14 +383,37 @@ function infoRows(p) {
   ];
 }
 
+// The texts, TEXTS_AT_ONCE at a time, so that a picture of many texts does
+// not hold the page while they are laid out.
+let textsLeft = [];
+
+function moreTexts() {
+  const batch = textsLeft.slice(0, TEXTS_AT_ONCE);
+  textsLeft = textsLeft.slice(TEXTS_AT_ONCE);
+  $('texts').append(...batch.map((t) => {
+    const li = document.createElement('li');
+    li.textContent = t;
+    return li;
+  }));
+  $('more-texts').hidden = textsLeft.length === 0;
+  $('more-texts').textContent = `Show more texts (${textsLeft.length} left)`;
+}
+
+function setInert(on) {
+  for (const el of document.querySelectorAll('body > header, body > main')) el.inert = on;
+  document.documentElement.classList.toggle('viewing', on);
+}
+
 function show(picture) {
+  const opening = !current;
   current = picture;
+  shown = null;
+  setInert(true);
   $('viewer').hidden = false;
   $('viewer-title').textContent = picture.name;
-  const img = $('large');
-  img.alt = `The picture ${picture.name}`;
-  img.onload = fit;
-  img.src = picture.url;
+  $('view').hidden = true;
+  $('view').setAttribute('aria-label', `The picture ${picture.name}`);
+  $('stage').setAttribute('aria-label', `The picture ${picture.name}; arrow keys pan, + and - zoom`);
   const info = $('info');
   info.replaceChildren();
   for (const [key, value] of infoRows(picture)) {
@@ -223,56 +425,127 @@ function show(picture) {
   }
   $('warning').hidden = !picture.warning;
   $('warning').textContent = picture.warning ? `Warning: ${picture.warning}` : '';
-  const texts = $('texts');
-  texts.replaceChildren(...picture.texts.map((t) => {
-    const li = document.createElement('li');
-    li.textContent = t;
-    return li;
-  }));
+  $('texts').replaceChildren();
+  textsLeft = picture.texts ? picture.texts.split('\0').slice(0, -1) : [];
+  moreTexts();
   const svg = $('download-svg');
   svg.href = picture.url;
   svg.download = `${baseName(picture.name)}.svg`;
-  $('stage').focus();
-  $('viewer').scrollIntoView({ block: 'start' });
+  const at = pictures.indexOf(picture);
+  $('previous').disabled = at <= 0;
+  $('next').disabled = at >= pictures.length - 1;
+  fit();
+  if (opening) $('stage').focus();
+}
+
+function step(by) {
+  const at = pictures.indexOf(current) + by;
+  if (current && at >= 0 && at < pictures.length) show(pictures[at]);
 }
 
 function close() {
+  if (!current) return;
+  const back = current.button;
   $('viewer').hidden = true;
-  const back = [...document.querySelectorAll('#gallery button')]
-    .find((b) => current && b.dataset.name === current.name);
+  setInert(false);
   current = null;
-  if (back) back.focus();
+  shown = null;
+  if (back.isConnected) back.focus();
+  else $('files').focus();
 }
 
-// The PNG: the SVG drawn into a canvas of the chosen width.
-async function downloadPng() {
-  if (!current) return;
-  const width = Math.round(Number($('png-width').value));
-  if (!(width >= 16 && width <= 8192)) {
-    $('png-width').setCustomValidity('a width from 16 to 8192 pixels');
-    $('png-width').reportValidity();
+function removeCurrent() {
+  const at = removePicture(current);
+  if (pictures.length === 0) {
+    current = null;
+    $('viewer').hidden = true;
+    setInert(false);
+    $('files').focus();
     return;
   }
-  $('png-width').setCustomValidity('');
-  // The height as pictool gives it for --width: from the frame's sides.
-  const { left, top, right, bottom } = current.info.frame;
-  const height = Math.max(1, Math.round(width * (Math.abs(top - bottom) || 1) /
-    (Math.abs(right - left) || 1)));
-  const img = new Image();
-  img.src = current.url;
-  await img.decode();
-  const canvas = document.createElement('canvas');
-  canvas.width = width;
-  canvas.height = height;
-  canvas.getContext('2d').drawImage(img, 0, 0, width, height);
-  const blob = await new Promise((resolve) => canvas.toBlob(resolve, 'image/png'));
+  show(pictures[Math.min(at, pictures.length - 1)]);
+  $('stage').focus();
+}
+
+// The PNG: drawn by the drawing worker at the chosen width, the height as
+// pictool gives it for --width, from the frame's sides.
+async function downloadPng() {
+  if (!current) return;
+  const input = $('png-width');
+  const width = Math.round(Number(input.value));
+  if (!(width >= 16 && width <= 8192)) {
+    input.setCustomValidity('a width from 16 to 8192 pixels');
+    input.reportValidity();
+    return;
+  }
+  input.setCustomValidity('');
+  const picture = current;
+  const [w, h] = viewBox(picture);
+  const height = Math.max(1, Math.round((width * h) / w));
+  const answer = await drawPicture(picture, {
+    png: true, width, height, ax: width / w, ay: height / h, e: 0, f: 0,
+  });
+  if (!answer.blob) {
+    setStatus(`${picture.name}: the PNG could not be made (${answer.error})`, true);
+    return;
+  }
   const a = document.createElement('a');
-  a.href = URL.createObjectURL(blob);
-  a.download = `${baseName(current.name)}.png`;
+  a.href = URL.createObjectURL(answer.blob);
+  a.download = `${baseName(picture.name)}.png`;
   document.body.append(a);
   a.click();
   a.remove();
   setTimeout(() => URL.revokeObjectURL(a.href), 60000);
+}
+
+// ---- Pointers: one drags the picture, two pinch it.
+
+function wirePointers(stage) {
+  const pointers = new Map(); // pointerId -> {x, y}
+  let gesture = null; // {x, y, distance} of the pointers' centre at the last move
+  const centre = () => {
+    const ps = [...pointers.values()];
+    const x = ps.reduce((s, p) => s + p.x, 0) / ps.length;
+    const y = ps.reduce((s, p) => s + p.y, 0) / ps.length;
+    const distance = ps.length > 1 ? Math.hypot(ps[0].x - ps[1].x, ps[0].y - ps[1].y) : 0;
+    return { x, y, distance };
+  };
+  const restart = () => {
+    gesture = pointers.size ? centre() : null;
+    stage.classList.toggle('dragging', pointers.size > 0);
+  };
+  stage.addEventListener('pointerdown', (e) => {
+    if (e.button !== 0 || pointers.size >= 2) return;
+    e.preventDefault();
+    stage.focus({ preventScroll: true });
+    stage.setPointerCapture(e.pointerId);
+    pointers.set(e.pointerId, { x: e.clientX, y: e.clientY });
+    restart();
+  });
+  stage.addEventListener('pointermove', (e) => {
+    if (!pointers.has(e.pointerId)) return;
+    pointers.set(e.pointerId, { x: e.clientX, y: e.clientY });
+    const now = centre();
+    if (gesture.distance > 0 && now.distance > 0) {
+      const r = stage.getBoundingClientRect();
+      zoom(now.distance / gesture.distance, now.x - r.left, now.y - r.top);
+    }
+    pan(now.x - gesture.x, now.y - gesture.y);
+    gesture = now;
+  });
+  const stop = (e) => {
+    if (!pointers.delete(e.pointerId)) return;
+    restart();
+  };
+  stage.addEventListener('pointerup', stop);
+  stage.addEventListener('pointercancel', stop);
+  // The browser's own drag of what is under the pointer never starts.
+  stage.addEventListener('dragstart', (e) => e.preventDefault());
+  stage.addEventListener('wheel', (e) => {
+    e.preventDefault();
+    const r = stage.getBoundingClientRect();
+    zoom(e.deltaY < 0 ? 1.15 : 1 / 1.15, e.clientX - r.left, e.clientY - r.top);
+  }, { passive: false });
 }
 
 // ---- Wiring.
@@ -294,41 +567,32 @@ function wire() {
     document.body.classList.remove('dragging');
     openFiles(e.dataTransfer.files);
   });
+  $('clear-refused').addEventListener('click', () => {
+    $('refused').replaceChildren();
+    $('refusals').hidden = true;
+    $('files').focus();
+  });
   $('zoom-in').addEventListener('click', () => zoom(1.25));
   $('zoom-out').addEventListener('click', () => zoom(0.8));
   $('zoom-reset').addEventListener('click', fit);
+  $('previous').addEventListener('click', () => step(-1));
+  $('next').addEventListener('click', () => step(1));
+  $('remove').addEventListener('click', removeCurrent);
   $('close').addEventListener('click', close);
-  $('download-png').addEventListener('click', downloadPng);
-  const stage = $('stage');
-  stage.addEventListener('wheel', (e) => {
+  $('more-texts').addEventListener('click', moreTexts);
+  $('png-form').addEventListener('submit', (e) => {
     e.preventDefault();
-    const r = stage.getBoundingClientRect();
-    zoom(e.deltaY < 0 ? 1.15 : 1 / 1.15, e.clientX - r.left, e.clientY - r.top);
-  }, { passive: false });
-  let drag = null;
-  stage.addEventListener('pointerdown', (e) => {
-    drag = { x: e.clientX - view.x, y: e.clientY - view.y };
-    stage.setPointerCapture(e.pointerId);
-    stage.classList.add('dragging');
+    downloadPng();
   });
-  stage.addEventListener('pointermove', (e) => {
-    if (!drag) return;
-    view.x = e.clientX - drag.x;
-    view.y = e.clientY - drag.y;
-    applyView();
-  });
-  const stop = () => { drag = null; stage.classList.remove('dragging'); };
-  stage.addEventListener('pointerup', stop);
-  stage.addEventListener('pointercancel', stop);
-  $('viewer').addEventListener('keydown', (e) => {
-    const step = 40;
+  wirePointers($('stage'));
+  document.addEventListener('keydown', (e) => {
+    if (!current || e.altKey || e.ctrlKey || e.metaKey) return;
+    const move = 40;
     const keys = {
-      ArrowLeft: () => { view.x += step; applyView(); },
-      ArrowRight: () => { view.x -= step; applyView(); },
-      ArrowUp: () => { view.y += step; applyView(); },
-      ArrowDown: () => { view.y -= step; applyView(); },
+      ArrowLeft: () => pan(move, 0), ArrowRight: () => pan(-move, 0),
+      ArrowUp: () => pan(0, move), ArrowDown: () => pan(0, -move),
       '+': () => zoom(1.25), '=': () => zoom(1.25), '-': () => zoom(0.8),
-      '0': fit, Escape: close,
+      '0': fit, Escape: close, PageUp: () => step(-1), PageDown: () => step(1),
     };
     if (e.target.tagName === 'INPUT' && e.key !== 'Escape') return;
     if (keys[e.key]) {
@@ -336,15 +600,41 @@ function wire() {
       keys[e.key]();
     }
   });
-  window.addEventListener('resize', () => { if (current) fit(); });
+  // A new size of the window keeps the user's zoom and what stands at the
+  // stage's centre; a picture fitted to the stage is fitted again.
+  let size = null;
+  new ResizeObserver(() => {
+    const now = stageSize();
+    if (current && size && now[0] > 0) {
+      if (view.fitted) {
+        fit();
+      } else {
+        view.x += (now[0] - size[0]) / 2;
+        view.y += (now[1] - size[1]) / 2;
+        applyView();
+      }
+    }
+    size = now;
+  }).observe($('stage'));
+}
+
+// The page served over HTTP keeps its files for use with no network.
+function keepOffline() {
+  if (!('serviceWorker' in navigator) || !/^https?:$/.test(location.protocol)) return;
+  navigator.serviceWorker.register('sw.js').catch(() => {});
 }
 
 wire();
 loadReader().then(() => {
   startWorker();
-  setStatus('Ready.');
-  document.body.dataset.idle = 'true';
+  startDrawer();
   document.body.dataset.ready = 'true';
+  if (pending === 0) {
+    setStatus('Ready.', true);
+    document.body.dataset.idle = 'true';
+  }
+  pump();
+  keepOffline();
 }, (error) => {
-  setStatus(`The reader could not be loaded: ${error}`);
+  setStatus(`The reader could not be loaded: ${error.message || error}`, true);
 });

@@ -132,15 +132,17 @@ async function checkGallery(page, noise) {
     if (!early && native.stderr.includes('warning: ')) early = { file, name, said: pictoolSays(file, native.stderr) };
     expectShown++;
     if (!check(shown.includes(name), `${name}: not in the gallery`)) continue;
-    const svg = await page.$eval(`#gallery button[data-name="${name}"] img`,
-      (img) => fetch(img.src).then((r) => r.text()));
+    const svg = await page.$eval(`#gallery button[data-name="${name}"]`,
+      (b) => fetch(b.dataset.svg).then((r) => r.text()));
     check(Buffer.from(svg, 'utf8').equals(native.stdout), `${name}: the gallery's SVG is not pictool's`);
   }
   check(shown.length === expectShown, `${shown.length} pictures shown, ${expectShown} expected`);
   check(refused.some((t) => t.startsWith('noise.pic: ')), 'noise.pic was not refused');
-  // From the file input, Tab goes on to the gallery.
+  // From the file input, Tab goes on to the gallery (past the button that
+  // clears the refusals).
   await page.focus('#files');
   await page.keyboard.press('Tab');
+  if (await page.evaluate(() => document.activeElement.id === 'clear-refused')) await page.keyboard.press('Tab');
   check(await page.evaluate(() => document.activeElement.closest('#gallery') !== null),
     'Tab from the file input does not reach the gallery');
   return early;
@@ -153,7 +155,7 @@ async function checkLargeView(page, sample) {
   await page.focus('#gallery button[data-name="bar.pic"]');
   await page.keyboard.press('Enter');
   await page.waitForFunction(() => !document.getElementById('viewer').hidden &&
-    document.getElementById('large').complete);
+    document.getElementById('stage').dataset.drawn === 'true');
   check(await page.evaluate(() => document.activeElement.id) === 'stage', 'the large view did not take the focus');
   const box = await page.$eval('#large', (img) => {
     const r = img.getBoundingClientRect();
@@ -294,8 +296,8 @@ async function checkDrop(session, sample, noise) {
     }
   }, dropped);
   await waitIdle(page);
-  const droppedSvg = await page.$$eval('#gallery img', (imgs) =>
-    Promise.all(imgs.map((img) => fetch(img.src).then((r) => r.text()))));
+  const droppedSvg = await page.$$eval('#gallery button', (bs) =>
+    Promise.all(bs.map((b) => fetch(b.dataset.svg).then((r) => r.text()))));
   const droppedRefused = await page.$$eval('#refused li', (ls) => ls.map((l) => l.textContent));
   check(droppedSvg.length === 1 &&
     Buffer.from(droppedSvg[0], 'utf8').equals(pictoolOut(['convert', sample, '-']).stdout) &&
