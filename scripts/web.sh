@@ -3,7 +3,10 @@
 # Emscripten, and the page of web/ around them.
 #
 #   scripts/web.sh build         builds the module and lays out the page in
-#                                $BUILD_ROOT/web/site (printed at the end)
+#                                $BUILD_ROOT/web/site, and the same page as
+#                                one file, $BUILD_ROOT/web/pic-viewer.html,
+#                                that works opened from the disk (both
+#                                printed at the end)
 #   scripts/web.sh serve [PORT]  builds, then serves the page on
 #                                http://127.0.0.1:PORT/ (default 8000)
 #   scripts/web.sh bench [MIB]   decoding speed of the WebAssembly build under
@@ -39,9 +42,18 @@ build() {
     { cat "$WEB_BUILD.log" >&2; return 1; }
   rm -rf "$SITE"
   mkdir -p "$SITE"
-  cp "$ROOT"/web/index.html "$ROOT"/web/*.css "$ROOT"/web/*.js \
+  cp "$ROOT"/web/index.html "$ROOT"/web/style.css "$ROOT"/web/{app,worker,draw,pic_api,sw}.js \
+    "$ROOT"/web/manifest.webmanifest "$ROOT"/web/icon.svg "$ROOT"/web/icon-*.png \
     "$WEB_BUILD"/web/pic.js "$WEB_BUILD"/web/pic.wasm "$SITE"/
+  # The service worker's cache is named after the files it keeps.
+  local version
+  version=$(cd "$SITE" && cat index.html style.css ./*.js pic.wasm manifest.webmanifest icon* |
+    sha256sum | cut -c1-16)
+  sed -i "s/@VERSION@/$version/" "$SITE/sw.js"
+  # The same page as one file, for opening from the disk.
+  node "$ROOT/web/single_file.js" "$SITE" "$WEB_BUILD/pic-viewer.html"
   echo "the page is in $SITE"
+  echo "the single-file page is $WEB_BUILD/pic-viewer.html"
 }
 
 serve() {

@@ -624,7 +624,19 @@ function keepOffline() {
   navigator.serviceWorker.register('sw.js').catch(() => {});
 }
 
+// The installed app opens the .pic files that it is asked to open (the
+// manifest's file handlers).
+function takeLaunchedFiles() {
+  if (!('launchQueue' in window)) return;
+  window.launchQueue.setConsumer(async (params) => {
+    if (params.files && params.files.length) {
+      openFiles(await Promise.all(params.files.map((handle) => handle.getFile())));
+    }
+  });
+}
+
 wire();
+takeLaunchedFiles();
 loadReader().then(() => {
   startWorker();
   startDrawer();

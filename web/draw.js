@@ -97,6 +97,9 @@ function draw(ctx, picture, r) {
   const vx0 = (-2 - e) / ax, vx1 = (r.width + 2 - e) / ax;
   const vy0 = (-2 - f) / ay, vy1 = (r.height + 2 - f) / ay;
   const outside = (b) => b[2] < vx0 || b[0] > vx1 || b[3] < vy0 || b[1] > vy1;
+  ctx.textBaseline = 'alphabetic';
+  const cells = new Map(); // font -> the ascent and descent of its cell
+  let lastFont = '';
   let open = null; // the pen of the lines gathered in the current path
   const strokeLines = () => {
     if (open !== null) {
@@ -135,16 +138,23 @@ function draw(ctx, picture, r) {
     }
     const px = s.size * ay;
     if (px < 0.5 || s.text === '') continue;
-    ctx.save();
-    ctx.translate(X(s.x), Y(s.y));
-    if (s.turn) ctx.rotate((s.turn * Math.PI) / 180);
-    ctx.font = `${s.font}${px}px ${s.family}`;
-    ctx.textAlign = s.align;
-    ctx.textBaseline = 'alphabetic';
+    // A text stands within its height times its length of its point.
+    const tx = X(s.x), ty = Y(s.y), reach = px * (s.text.length + 1);
+    if (tx + reach < 0 || tx - reach > r.width || ty + reach < 0 || ty - reach > r.height) continue;
+    const font = `${s.font}${px}px ${s.family}`;
+    if (font !== lastFont) ctx.font = lastFont = font;
+    let cell = cells.get(font);
+    if (!cell) {
+      const m = ctx.measureText('M');
+      cell = { ascent: m.fontBoundingBoxAscent, descent: m.fontBoundingBoxDescent };
+      cells.set(font, cell);
+    }
+    const turn = (s.turn * Math.PI) / 180, cos = Math.cos(turn), sin = Math.sin(turn);
+    ctx.setTransform(cos, sin, -sin, cos, tx, ty);
+    if (ctx.textAlign !== s.align) ctx.textAlign = s.align;
     ctx.fillStyle = s.pen;
-    const m = ctx.measureText(s.text);
-    ctx.fillText(s.text, 0, s.top ? m.fontBoundingBoxAscent : -m.fontBoundingBoxDescent);
-    ctx.restore();
+    ctx.fillText(s.text, 0, s.top ? cell.ascent : -cell.descent);
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
   }
   strokeLines();
 }

@@ -1,0 +1,338 @@
+// app_test.js - the viewer as an app, in Debian's Chromium and Firefox ESR:
+// a file opened before the reader is ready, the status over batches, the
+// mouse drag, touch pan and pinch, the keyboard (previous, next, Escape back
+// to the right one of two same-named files), remove and clear, Enter in
+// the PNG width, the zoom kept over a resize, the downloads against pictool,
+// axe-core in every state, the single-file page from file:// in a normal
+// profile, the page offline after a first visit, and the pauses of the
+// page's thread while big pictures are read, shown, zoomed and drawn as PNG.
+//
+//   node app_test.js SITE SINGLE.html PICTOOL PNGDIFF WORKDIR BIG.pic... -- FILE...
+//
+// RORAR_WEB_BROWSERS picks the browsers ("chromium firefox" by default).
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const { spawnSync } = require('child_process');
+const h = require('./app_harness.js');
+
+const argv = process.argv.slice(2);
+const [site, single, pictool, pngdiff, work] = argv;
+const cut = argv.indexOf('--');
+const bigs = argv.slice(5, cut);
+const files = argv.slice(cut + 1);
+const browsers = (process.env.RORAR_WEB_BROWSERS || 'chromium firefox').split(/\s+/).filter(Boolean);
+const byName = (name) => files.find((f) => path.basename(f) === name);
+const bar = byName('bar.pic');
+
+let faults = [];
+const check = (ok, what) => {
+  if (!ok) faults.push(what);
+  return ok;
+};
+
+const pictoolOut = (args) => spawnSync(pictool, args, { maxBuffer: 1 << 28 });
+
+function samePng(a, b, what) {
+  const r = spawnSync(pngdiff, [a, b, '64', '3.5']);
+  console.log(`  ${what}: ${r.stdout.toString().trim()}`);
+  return check(r.status === 0, `${what}: the images differ (${r.stdout}${r.stderr})`);
+}
+
+async function upload(page, ...paths) {
+  const input = await page.$('#files');
+  await input.uploadFile(...paths);
+}
+
+async function openView(page, name, nth = 0) {
+  await page.evaluate((n, i) => document.querySelectorAll(`#gallery button[data-name="${n}"]`)[i].click(),
+    name, nth);
+  await waitDrawn(page);
+}
+
+async function waitDrawn(page, timeout = 60000) {
+  await page.waitForFunction(() => !document.getElementById('viewer').hidden &&
+    document.getElementById('stage').dataset.drawn === 'true', { timeout });
+}
+
+// The view's translation and scale, from the frame's transform.
+async function viewOf(page) {
+  const t = await page.$eval('#large', (el) => el.style.transform);
+  const [x, y, s] = t.match(/-?[\d.]+(e-?\d+)?/g).map(Number);
+  return { x, y, s };
+}
+
+async function stageCentre(page) {
+  return page.$eval('#stage', (el) => {
+    const r = el.getBoundingClientRect();
+    return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+  });
+}
+
+async function axeClean(page, state) {
+  const v = await h.axe(page);
+  check(v.length === 0, `${state}: axe finds ${v.join('; ')}`);
+  return v.length;
+}
+
+// A file opened while pic.wasm is still on its way waits for the reader;
+// the files after it are read too. The status counts every batch.
+async function earlyOpen(browser, server) {
+  server.holdWasm = 3000;
+  const page = await h.open(browser);
+  page.goto(server.url).catch(() => {});
+  await page.waitForSelector('#files');
+  await page.waitForFunction(() => typeof window.caught !== 'undefined');
+  await upload(page, bar);
+  await h.waitReady(page);
+  server.holdWasm = 0;
+  await h.waitIdle(page);
+  await page.evaluate(() => {
+    window.statusChanges = 0;
+    new MutationObserver(() => window.statusChanges++)
+      .observe(document.getElementById('status'), { childList: true, characterData: true, subtree: true });
+  });
+  const rest = files.filter((f) => f !== bar);
+  const half = Math.ceil(rest.length / 2);
+  await upload(page, ...rest.slice(0, half));
+  await upload(page, ...rest.slice(half));
+  await h.waitIdle(page);
+  const shown = await page.$$eval('#gallery button', (bs) => bs.length);
+  const refused = await page.$$eval('#refused li', (ls) => ls.length);
+  const status = await page.$eval('#status', (s) => s.textContent);
+  const changes = await page.evaluate(() => window.statusChanges);
+  check(shown + refused === files.length, `early open: ${shown} shown and ${refused} refused of ${files.length}`);
+  check(status === `${shown} pictures open.`, `status after two batches: "${status}"`);
+  check(changes <= 6, `the status region changed ${changes} times for ${rest.length} files`);
+  check(page.errors.length === 0, `page errors: ${page.errors.join(' | ')}`);
+  console.log(`  early open: ${shown} shown, ${refused} refused; the status changed ${changes} times`);
+  return page;
+}
+
+// The gallery and the large view: pointer, touch, keyboard, downloads, and
+// axe in each state.
+async function viewer(page, browserName) {
+  let violations = 0;
+  violations += await axeClean(page, 'gallery with refusals');
+  await openView(page, 'bar.pic');
+  violations += await axeClean(page, 'large view');
+  // The mouse drags the picture by as much as it moves.
+  const before = await viewOf(page);
+  const c = await stageCentre(page);
+  await page.mouse.move(c.x, c.y);
+  await page.mouse.down();
+  for (let i = 1; i <= 5; i++) await page.mouse.move(c.x + 12 * i, c.y + 8 * i);
+  await page.mouse.up();
+  const dragged = await viewOf(page);
+  check(Math.abs(dragged.x - before.x - 60) < 2 && Math.abs(dragged.y - before.y - 40) < 2,
+    `mouse drag by 60, 40 moved the view from ${JSON.stringify(before)} to ${JSON.stringify(dragged)}`);
+  // A finger pans, two pinch; neither scrolls the page.
+  const scrolled = () => page.evaluate(() => document.scrollingElement.scrollTop + document.getElementById('viewer').scrollTop);
+  const scroll0 = await scrolled();
+  const t = await page.touchscreen.touchStart(c.x, c.y);
+  for (let i = 1; i <= 4; i++) await t.move(c.x - 10 * i, c.y - 10 * i);
+  await t.end();
+  const panned = await viewOf(page);
+  check(Math.abs(panned.x - dragged.x + 40) < 2 && Math.abs(panned.y - dragged.y + 40) < 2,
+    `touch pan by -40, -40 moved the view from ${JSON.stringify(dragged)} to ${JSON.stringify(panned)}`);
+  const a = await page.touchscreen.touchStart(c.x - 30, c.y);
+  const b = await page.touchscreen.touchStart(c.x + 30, c.y);
+  for (let i = 1; i <= 4; i++) {
+    await a.move(c.x - 30 - 15 * i, c.y);
+    await b.move(c.x + 30 + 15 * i, c.y);
+  }
+  await a.end();
+  await b.end();
+  const pinched = await viewOf(page);
+  check(pinched.s / panned.s > 2.5 && pinched.s / panned.s < 3.5,
+    `pinch from 60 to 180 pixels apart scaled the view ${(pinched.s / panned.s).toFixed(2)} times`);
+  check(await scrolled() === scroll0, 'touch scrolled the page');
+  // The zoom stands over a change of the window's size.
+  await page.setViewport({ width: 1100, height: 800 });
+  await page.waitForFunction((s) => !document.getElementById('large').style.transform.endsWith(`scale(${s})`) ||
+    true, {}, pinched.s);
+  await new Promise((r) => setTimeout(r, 200));
+  const resized = await viewOf(page);
+  check(Math.abs(resized.s - pinched.s) < 1e-9, `a resize changed the zoom from ${pinched.s} to ${resized.s}`);
+  await page.setViewport({ width: 1280, height: 900 });
+  await waitDrawn(page);
+  // Downloads: the SVG is pictool's, the PNG (Enter in its width) cairo's.
+  await page.click('#download-svg');
+  const svg = await h.download(page, 0);
+  check(svg.name === 'bar.svg' && svg.bytes.equals(pictoolOut(['convert', bar, '-']).stdout),
+    `${browserName}: the downloaded SVG ${svg.name} is not pictool's`);
+  await page.$eval('#png-width', (i) => { i.value = ''; });
+  await page.focus('#png-width');
+  await page.keyboard.type('640');
+  await page.keyboard.press('Enter');
+  const png = await h.download(page, 1);
+  const got = path.join(work, `bar-${browserName}.png`);
+  fs.writeFileSync(got, png.bytes);
+  const want = path.join(work, 'bar-640-cairo.png');
+  pictoolOut(['convert', '--width', '640', bar, want]);
+  check(png.name === 'bar.png', `the PNG is named ${png.name}`);
+  samePng(want, got, `${browserName}: PNG of 640 (Enter) against cairo`);
+  // Page Down and Page Up walk the gallery; Escape goes back to the button
+  // of the picture on view, of two of the same name the second.
+  await page.focus('#stage');
+  const title = () => page.$eval('#viewer-title', (t) => t.textContent);
+  const names = await page.$$eval('#gallery button', (bs) => bs.map((b) => b.dataset.name));
+  const at = names.indexOf('bar.pic');
+  await page.keyboard.press('PageDown');
+  check(await title() === names[at + 1], `Page Down shows ${await title()}, not ${names[at + 1]}`);
+  await page.keyboard.press('PageUp');
+  check(await title() === 'bar.pic', `Page Up shows ${await title()}, not bar.pic`);
+  await page.keyboard.press('Escape');
+  const twin = path.join(work, 'twin', 'bar.pic');
+  fs.mkdirSync(path.dirname(twin), { recursive: true });
+  fs.copyFileSync(bar, twin);
+  await upload(page, twin);
+  await h.waitIdle(page);
+  await openView(page, 'bar.pic', 1);
+  await page.keyboard.press('Escape');
+  check(await page.evaluate(() => {
+    const twins = document.querySelectorAll('#gallery button[data-name="bar.pic"]');
+    return twins.length === 2 && document.activeElement === twins[1];
+  }), 'Escape after the second of two bar.pic does not go back to the second');
+  // A picture that ends early says so in its button's name; its view, and
+  // the page in the dark theme and at a phone's width, have no violation.
+  const early = await page.$$eval('#gallery button', (bs) => {
+    const b = bs.find((x) => x.querySelector('.early'));
+    return b && { name: b.dataset.name, label: b.textContent };
+  });
+  if (check(early, 'no picture that ends early')) {
+    check(/ends early/.test(early.label), `${early.name}: "${early.label}"`);
+    await openView(page, early.name);
+    violations += await axeClean(page, 'large view of a picture that ends early');
+    await page.keyboard.press('Escape');
+  }
+  // Remove takes the picture out; clear takes the refusals away.
+  await openView(page, 'bar.pic', 1);
+  const count = await page.$$eval('#gallery button', (bs) => bs.length);
+  await page.click('#remove');
+  await waitDrawn(page);
+  check(await page.$$eval('#gallery button', (bs) => bs.length) === count - 1, 'Remove left the picture');
+  await page.keyboard.press('Escape');
+  await page.click('#clear-refused');
+  check(await page.$$eval('#refused li', (ls) => ls.length) === 0 &&
+    await page.$eval('#refusals', (r) => r.hidden), 'Clear left the refusals');
+  if (browserName === 'chromium') {
+    await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'dark' }]);
+    violations += await axeClean(page, 'gallery, dark theme');
+    await openView(page, 'bar.pic');
+    violations += await axeClean(page, 'large view, dark theme');
+    await page.keyboard.press('Escape');
+    await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'light' }]);
+  }
+  await page.setViewport({ width: 390, height: 844 });
+  violations += await axeClean(page, 'gallery, phone width');
+  await openView(page, 'bar.pic');
+  violations += await axeClean(page, 'large view, phone width');
+  await page.keyboard.press('Escape');
+  await page.setViewport({ width: 1280, height: 900 });
+  check(page.errors.length === 0, `page errors: ${page.errors.join(' | ')}`);
+  console.log(`  viewer: drag, touch, pinch, resize, keyboard, downloads checked; axe: ${violations} violations`);
+}
+
+// The longest pause of the page's thread from the reading of `big` to its
+// thumbnail, its view, a zoom step and a PNG 1600 wide.
+async function pauses(browser, server, big) {
+  const page = await h.open(browser, server.url);
+  await h.waitReady(page);
+  await page.evaluate(() => { window.pauses.on = true; });
+  await upload(page, big);
+  await h.waitIdle(page, 120000);
+  const name = path.basename(big);
+  await page.waitForFunction((n) => document.querySelector(`#gallery button[data-name="${n}"]`).dataset.drawn,
+    { timeout: 120000 }, name);
+  await openView(page, name);
+  await page.click('#zoom-in');
+  await waitDrawn(page, 120000);
+  await page.$eval('#png-width', (i) => { i.value = '1600'; });
+  await page.click('#download-png');
+  await page.waitForFunction(() => window.caught.length > 0, { timeout: 120000 });
+  const p = await page.evaluate(() => window.pauses);
+  await page.close();
+  return p;
+}
+
+// The single file, from the disk, in a profile whose rules for file:// are
+// the browser's own.
+async function fromDisk(name) {
+  const prefs = name === 'firefox' ? { 'security.fileuri.strict_origin_policy': true } : {};
+  const browser = await h.launch(name, prefs);
+  try {
+    const page = await h.open(browser, `file://${path.resolve(single)}`);
+    await h.waitReady(page);
+    await upload(page, bar);
+    await h.waitIdle(page);
+    const svg = await page.$eval('#gallery button[data-name="bar.pic"]',
+      (b) => fetch(b.dataset.svg).then((r) => r.text()));
+    check(Buffer.from(svg).equals(pictoolOut(['convert', bar, '-']).stdout), `${name}: file://: the SVG is not pictool's`);
+    await openView(page, 'bar.pic');
+    check(page.errors.length === 0, `${name}: file://: ${page.errors.join(' | ')}`);
+    console.log('  the single file works from file://');
+  } finally {
+    await browser.close();
+  }
+}
+
+// A first visit keeps the page; with the server gone, it opens and reads.
+async function offline(browser, server) {
+  const page = await h.open(browser, server.url);
+  await h.waitReady(page);
+  await page.waitForFunction(async () => {
+    const r = await navigator.serviceWorker.ready;
+    return r.active && r.active.state === 'activated';
+  }, { timeout: 30000 });
+  await server.stop();
+  await page.reload({ waitUntil: 'load' });
+  await h.waitReady(page);
+  await upload(page, bar);
+  await h.waitIdle(page);
+  check(await page.$$eval('#gallery button', (bs) => bs.length) === 1, 'offline: bar.pic not shown');
+  await openView(page, 'bar.pic');
+  check(page.errors.length === 0, `offline: ${page.errors.join(' | ')}`);
+  console.log('  the page opens and reads with the server stopped');
+}
+
+async function run(name) {
+  console.log(`== ${name}`);
+  const started = Date.now();
+  const server = await h.serve(path.resolve(site));
+  const browser = await h.launch(name);
+  try {
+    const page = await earlyOpen(browser, server);
+    await viewer(page, name);
+    await page.close();
+    for (const big of bigs) {
+      const p = await pauses(browser, server, big);
+      const mib = (fs.statSync(big).size / 1048576).toFixed(1);
+      console.log(`  ${mib} MiB picture: longest pause ${Math.round(p.gap)} ms` +
+        (p.hasLongTasks ? `, longest long task ${Math.round(p.longTask)} ms` : ''));
+      check(p.longTask <= 50, `${name}: a long task of ${Math.round(p.longTask)} ms under ${path.basename(big)}`);
+      check(p.gap < 100, `${name}: the page paused ${Math.round(p.gap)} ms under ${path.basename(big)}`);
+    }
+    await offline(browser, server);
+  } finally {
+    await browser.close();
+    await server.stop().catch(() => {});
+  }
+  await fromDisk(name);
+  console.log(`  ${name}: ${((Date.now() - started) / 1000).toFixed(1)} s`);
+}
+
+async function main() {
+  for (const name of browsers) {
+    try {
+      await run(name);
+    } catch (e) {
+      faults.push(`${name}: ${e.stack || e}`);
+    }
+  }
+  for (const f of faults) console.error(f);
+  console.log(faults.length === 0 ? 'app test passed' : `${faults.length} faults`);
+  process.exit(faults.length === 0 ? 0 : 1);
+}
+
+main();

@@ -1,0 +1,31 @@
+// sw.js - keeps every file of the page, so that it opens with no network
+// after the first visit. The build writes the page's version (a digest of
+// its files) in place of the marker below: a new build is a new cache, and
+// the old one goes once the new worker takes over.
+'use strict';
+
+const VERSION = '@VERSION@';
+const CACHE = `pic-viewer-${VERSION}`;
+const FILES = ['./', 'index.html', 'style.css', 'app.js', 'pic.js', 'pic_api.js', 'worker.js',
+  'draw.js', 'pic.wasm', 'icon.svg', 'icon-192.png', 'icon-512.png', 'manifest.webmanifest'];
+
+self.addEventListener('install', (event) => {
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+});
+
+self.addEventListener('activate', (event) => {
+  event.waitUntil(caches.keys()
+    .then((keys) => Promise.all(keys.filter((k) => k.startsWith('pic-viewer-') && k !== CACHE)
+      .map((k) => caches.delete(k))))
+    .then(() => self.clients.claim()));
+});
+
+// The page's own files from the cache (the query left aside: ?limit= is
+// the same page), anything else from the network.
+self.addEventListener('fetch', (event) => {
+  const request = event.request;
+  if (request.method !== 'GET' || new URL(request.url).origin !== location.origin) return;
+  event.respondWith(caches.open(CACHE)
+    .then((cache) => cache.match(request, { ignoreSearch: true }))
+    .then((hit) => hit || fetch(request)));
+});
