@@ -9,6 +9,9 @@
 #                                printed at the end)
 #   scripts/web.sh serve [PORT]  builds, then serves the page on
 #                                http://127.0.0.1:PORT/ (default 8000)
+#   scripts/web.sh pack          builds, then packs the module for web
+#                                developers with `npm pack`:
+#                                $BUILD_ROOT/web/lotus-pic-reader-*.tgz
 #   scripts/web.sh bench [MIB]   decoding speed of the WebAssembly build under
 #                                Node against the native build, on the same
 #                                pictures of MIB MiB (default 8), and the
@@ -63,6 +66,32 @@ serve() {
   exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$SITE"
 }
 
+# The npm package: web/npm's files, the page's pic.js as an ES module (the
+# Node half of Emscripten's start-up kept out of it, which would look for
+# __dirname and take over the process's error handlers, and its require()s
+# of fs and path taken away: the package is handed the module's bytes and
+# needs none of it), pic.wasm inside as base64, and pic_api.js.
+pack() {
+  build
+  local out=$WEB_BUILD/npm
+  rm -rf "$out"
+  mkdir -p "$out"
+  cp "$ROOT"/web/npm/{package.json,index.js,index.d.ts,README.md} "$ROOT/LICENSE" "$out"/
+  {
+    echo '// The PIC viewer'"'"'s module (Emscripten), as an ES module for the browser'"'"'s'
+    echo '// way of starting: it is always handed the wasm bytes.'
+    echo 'const process = undefined;'
+    # No require() of Node's modules left for a bundler to look for.
+    sed 's/require("\(fs\|path\)")/{}/g' "$SITE/pic.js"
+    echo 'export default createPicModule;'
+  } >"$out/pic_module.js"
+  { sed '/^if (typeof module/,$d' "$ROOT/web/pic_api.js"; echo 'export { picRead };'; } >"$out/pic_api.js"
+  printf "export default '%s';\n" "$(base64 -w0 "$SITE/pic.wasm")" >"$out/pic_wasm.js"
+  rm -f "$WEB_BUILD"/lotus-pic-reader-*.tgz
+  (cd "$out" && npm pack --pack-destination "$WEB_BUILD" --loglevel=error >/dev/null)
+  echo "the npm package is $(ls "$WEB_BUILD"/lotus-pic-reader-*.tgz)"
+}
+
 bench() {
   local mib=${1:-8}
   build
@@ -92,9 +121,10 @@ bench() {
 case ${1:-} in
 build) build ;;
 serve) serve "${@:2}" ;;
+pack) pack ;;
 bench) bench "${@:2}" ;;
 *)
-  echo "usage: $0 build | serve [PORT] | bench [MIB]" >&2
+  echo "usage: $0 build | serve [PORT] | pack | bench [MIB]" >&2
   exit 4
   ;;
 esac

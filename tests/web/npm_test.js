@@ -1,0 +1,136 @@
+// npm_test.js - the packed npm package as a web developer meets it: the
+// tarball installed into a fresh project with no network, its declarations
+// checked by TypeScript in strict mode, used from Node (every file's SVG,
+// status and message against pictool's), and bundled by esbuild into a
+// page that Chromium and Firefox ESR run (the SVG against pictool's again).
+//
+//   node npm_test.js TARBALL PICTOOL WORKDIR FILE...
+//
+// RORAR_WEB_BROWSERS picks the browsers ("chromium firefox" by default).
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const { spawnSync } = require('child_process');
+const h = require('./app_harness.js');
+
+const [tarball, pictool, work, ...files] = process.argv.slice(2);
+const browsers = (process.env.RORAR_WEB_BROWSERS || 'chromium firefox').split(/\s+/).filter(Boolean);
+const bin = (name) => path.join(__dirname, 'node_modules', '.bin', name);
+const faults = [];
+const check = (ok, what) => {
+  if (!ok) faults.push(what);
+  return ok;
+};
+
+function run(command, args, options = {}) {
+  const r = spawnSync(command, args, { maxBuffer: 1 << 28, encoding: 'utf8', ...options });
+  if (r.status !== 0) throw new Error(`${command} ${args.join(' ')}: ${r.stderr || r.error}`);
+  return r.stdout;
+}
+
+// pictool's SVG of FILE, or its refusal after the file's name.
+function pictoolReads(file) {
+  const r = spawnSync(pictool, ['convert', file, '-'], { maxBuffer: 1 << 28 });
+  const prefix = `pictool: ${file}: `;
+  const line = r.stderr.toString().split('\n').find((l) => l.startsWith(prefix));
+  return { status: r.status, svg: r.stdout.toString(),
+    message: line && line.slice(prefix.length).replace(/ \(use --force to read it anyway\)$/, '') };
+}
+
+async function main() {
+  const project = path.join(work, 'npm-project');
+  fs.rmSync(project, { recursive: true, force: true });
+  fs.mkdirSync(project, { recursive: true });
+  fs.writeFileSync(path.join(project, 'package.json'),
+    JSON.stringify({ name: 'uses-pic', private: true, type: 'module' }));
+  run('npm', ['install', '--offline', '--no-audit', '--no-fund', '--loglevel=error', path.resolve(tarball)],
+    { cwd: project });
+
+  // The declarations describe what the code does, to a strict compiler.
+  fs.writeFileSync(path.join(project, 'typed.ts'), `
+import { readPic, createReader, type PicResult } from 'lotus-pic-reader';
+const r: PicResult = await readPic(new Uint8Array(4));
+const n: number = r.info.counts.lines + r.status;
+const reader = await createReader();
+const svg: string | undefined = reader.read(new ArrayBuffer(8)).svg;
+console.log(n, svg, r.info.bounds?.left, r.texts?.join(''));
+`);
+  fs.writeFileSync(path.join(project, 'tsconfig.json'), JSON.stringify({
+    compilerOptions: { strict: true, noEmit: true, module: 'nodenext', target: 'es2022', types: [] },
+    files: ['typed.ts'],
+  }));
+  const tsc = spawnSync(bin('tsc'), ['-p', project], { encoding: 'utf8' });
+  check(tsc.status === 0, `TypeScript: ${tsc.stdout}${tsc.stderr}`);
+
+  // Node: every file, against pictool.
+  fs.writeFileSync(path.join(project, 'node.js'), `
+import { readFileSync } from 'node:fs';
+import { createReader } from 'lotus-pic-reader';
+const reader = await createReader();
+const out = process.argv.slice(2).map((f) => {
+  const r = reader.read(readFileSync(f));
+  return { status: r.status, message: r.message, svg: r.svg };
+});
+process.stdout.write(JSON.stringify(out));
+`);
+  const read = JSON.parse(run('node', [path.join(project, 'node.js'), ...files]));
+  let same = 0;
+  files.forEach((file, i) => {
+    const want = pictoolReads(file);
+    const got = read[i];
+    const ok = want.status === 0 ? got.status === 0 && got.svg === want.svg
+      : got.status === want.status && got.message === want.message;
+    if (check(ok, `${file}: the package gives ${got.status} "${got.message}", pictool ${want.status} "${want.message}"`)) same++;
+  });
+  console.log(`  Node: ${same} of ${files.length} files read as pictool reads them`);
+
+  // A page bundled by esbuild: the module inside the bundle, nothing fetched
+  // but the page, its script and the file it reads.
+  const sample = files.find((f) => path.basename(f) === 'bar.pic');
+  fs.copyFileSync(sample, path.join(project, 'bar.pic'));
+  fs.writeFileSync(path.join(project, 'page.js'), `
+import { readPic } from 'lotus-pic-reader';
+const bytes = new Uint8Array(await (await fetch('bar.pic')).arrayBuffer());
+const r = await readPic(bytes);
+document.body.dataset.status = String(r.status);
+document.getElementById('svg').textContent = r.svg;
+`);
+  fs.writeFileSync(path.join(project, 'index.html'),
+    '<!DOCTYPE html><html lang="en"><head><meta charset="utf-8"><title>uses-pic</title>' +
+    '<script type="module" src="bundle.js"></script></head><body><pre id="svg"></pre></body></html>');
+  run(bin('esbuild'), [path.join(project, 'page.js'), '--bundle', '--format=esm', '--platform=browser',
+    `--outfile=${path.join(project, 'bundle.js')}`, '--log-level=warning']);
+  const size = fs.statSync(path.join(project, 'bundle.js')).size;
+  const server = await h.serve(project);
+  try {
+    for (const name of browsers) {
+      const browser = await h.launch(name);
+      try {
+        const page = await h.open(browser);
+        const urls = [];
+        page.on('request', (r) => urls.push(r.url()));
+        await page.goto(server.url, { waitUntil: 'load' });
+        await page.waitForFunction(() => document.body.dataset.status !== undefined, { timeout: 30000 });
+        const svg = await page.$eval('#svg', (p) => p.textContent);
+        check(svg === pictoolReads(sample).svg, `${name}: the bundled page's SVG is not pictool's`);
+        // (The browser may ask for a favicon of its own accord.)
+        const other = urls.filter((u) => !/\/(|bundle\.js|bar\.pic|favicon\.ico)$/.test(new URL(u).pathname));
+        check(other.length === 0, `${name}: the bundled page fetched ${other.join(' ')}`);
+        check(page.errors.length === 0, `${name}: ${page.errors.join(' | ')}`);
+        console.log(`  ${name}: the bundled page (${size} bytes of script) reads bar.pic as pictool does`);
+      } finally {
+        await browser.close();
+      }
+    }
+  } finally {
+    await server.stop();
+  }
+  for (const f of faults) console.error(f);
+  console.log(faults.length === 0 ? 'npm package test passed' : `${faults.length} faults`);
+  process.exit(faults.length === 0 ? 0 : 1);
+}
+
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
