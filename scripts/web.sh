@@ -113,7 +113,8 @@ bench() {
          { printf "%-18s %10.1f %10.1f %7.2f\n", $1, $2, $3, $3 / $2 }'
   log "sizes (bytes, and gzip -9)"
   local f
-  for f in "$SITE/pic.wasm" "$SITE/pic.js" "$SITE/pic_api.js" "$SITE/worker.js" "$SITE/app.js"; do
+  for f in "$SITE/pic.wasm" "$SITE/pic.js" "$SITE/pic_api.js" "$SITE/worker.js" "$SITE/draw.js" \
+    "$SITE/app.js" "$WEB_BUILD/pic-viewer.html"; do
     printf '%-12s %8d %8d\n' "$(basename "$f")" "$(stat -c %s "$f")" "$(gzip -9c "$f" | wc -c)"
   done
 }
