@@ -43,13 +43,18 @@ need_pkgs() {
   apt_get "${install[@]}" >/dev/null || return 1
 }
 
-# need_puppeteer: Node and npm, and puppeteer-core as the lock file pins it
-# in tests/web/node_modules; it never fetches a browser: the browser checks
-# run Debian's chromium.
+# need_puppeteer: Node and npm, and puppeteer-core with the lock file's
+# other packages (axe-core, esbuild, TypeScript) as it pins them in
+# tests/web/node_modules; it never fetches a browser: the browser checks
+# run Debian's chromium and firefox-esr.
 need_puppeteer() {
   command -v node >/dev/null || need_pkgs nodejs || return 1
   command -v npm >/dev/null || need_pkgs npm || return 1
-  [ -d "$ROOT/tests/web/node_modules/puppeteer-core" ] && return 0
+  local p absent=0
+  for p in puppeteer-core axe-core esbuild typescript; do
+    [ -d "$ROOT/tests/web/node_modules/$p" ] || absent=1
+  done
+  [ "$absent" = 0 ] && return 0
   PUPPETEER_SKIP_DOWNLOAD=1 npm ci --prefix "$ROOT/tests/web" --ignore-scripts \
     --no-audit --no-fund --loglevel=error
 }

@@ -1,14 +1,16 @@
 // app_harness.js - what the app's browser checks share: a server of the
 // site that can hold pic.wasm back and can be stopped, Debian's Chromium and
-// Firefox ESR launched through puppeteer-core (Firefox over WebDriver BiDi),
+// Firefox ESR launched through puppeteer-core (Firefox over WebDriver BiDi)
+// with the Liberation fonts of testkit/fonts.sh,
 // the page's downloads caught as they leave it, axe-core, and a watch of the
 // pauses of the page's thread.
 'use strict';
 const fs = require('fs');
 const http = require('http');
-const os = require('os');
 const path = require('path');
-const puppeteer = require('puppeteer-core');
+const chromium = require('./chromium');
+
+const FIREFOX = '/usr/bin/firefox-esr';
 
 const TYPES = {
   '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
@@ -42,32 +44,49 @@ async function serve(dir) {
   return server;
 }
 
-// Each browser with a profile of its own, the machine's home left alone.
-async function launch(name, prefs = {}) {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), `rorar-${name}-`));
-  let browser;
-  if (name === 'firefox') {
-    browser = await puppeteer.launch({
-      browser: 'firefox', protocol: 'webDriverBiDi', executablePath: '/usr/bin/firefox-esr',
-      headless: true, userDataDir: profile, defaultViewport: { width: 1280, height: 900 },
-      extraPrefsFirefox: prefs, env: { ...process.env, HOME: profile },
-    });
-  } else {
-    const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-      '--disable-background-networking', '--disable-component-update', '--disable-sync',
-      '--hide-scrollbars', `--user-data-dir=${profile}`];
-    if (process.getuid() === 0) args.push('--no-sandbox');
-    browser = await puppeteer.launch({
-      executablePath: '/usr/bin/chromium', headless: true, args,
-      defaultViewport: { width: 1280, height: 900 }, env: { ...process.env, HOME: profile },
-    });
-  }
-  const close = browser.close.bind(browser);
-  browser.close = async () => {
-    await close();
-    fs.rmSync(profile, { recursive: true, force: true });
+// The Liberation font set of testkit/fonts.sh, written once below WORK:
+// both browsers draw with it, and so does pictool when its PNG is compared.
+let fontSet = null;
+function fonts(work) {
+  fontSet = fontSet || chromium.fonts(work, 'liberation');
+  return fontSet;
+}
+
+// Either browser with the font set, and a home, profile, caches and D-Bus
+// address of its own below WORK, so that nothing of the machine's but the
+// browser and the named font files reaches it. PREFS are Firefox's.
+async function launch(name, work, prefs = {}) {
+  if (name !== 'firefox') return chromium.launch(work, fonts(work));
+  const home = fs.mkdtempSync(path.join(work, 'firefox-'));
+  const env = {
+    ...fonts(work).env,
+    HOME: home,
+    XDG_CONFIG_HOME: path.join(home, 'config'),
+    XDG_CACHE_HOME: path.join(home, 'cache'),
+    XDG_DATA_HOME: path.join(home, 'data'),
+    DBUS_SESSION_BUS_ADDRESS: `unix:path=${path.join(home, 'no-bus')}`,
   };
-  return browser;
+  fs.mkdirSync(path.join(home, 'profile'));
+  return require('puppeteer-core').launch({
+    browser: 'firefox', protocol: 'webDriverBiDi', executablePath: FIREFOX,
+    headless: true, userDataDir: path.join(home, 'profile'), env, extraPrefsFirefox: prefs,
+    defaultViewport: { width: 1280, height: 900 },
+  });
+}
+
+// Why the browsers or the packages are missing, or null.
+function missing(browsers) {
+  const why = chromium.missing();
+  if (why) return why;
+  if (browsers.includes('firefox') && !fs.existsSync(FIREFOX)) return `no ${FIREFOX}: install firefox-esr`;
+  for (const p of ['axe-core', 'esbuild', 'typescript']) {
+    try {
+      require.resolve(`${p}/package.json`);
+    } catch {
+      return `no ${p}: npm ci --prefix tests/web`;
+    }
+  }
+  return null;
 }
 
 // Page-side helpers, installed in the page before its scripts run: the
@@ -130,12 +149,13 @@ async function download(page, index, timeout = 60000) {
   return { name, bytes: Buffer.from(base64, 'base64') };
 }
 
-const AXE = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+let AXE = null;
 
 // axe-core's violations on the page as it stands, one line each. It is run
 // by the driver, so the page's policy, which runs no script of another
 // origin, does not stand in its way.
 async function axe(page) {
+  AXE = AXE || fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
   if (!(await page.evaluate(() => typeof window.axe !== 'undefined'))) {
     await page.evaluate(`${AXE}\n;0`);
   }
@@ -146,4 +166,4 @@ async function axe(page) {
   return violations;
 }
 
-module.exports = { serve, launch, open, waitReady, waitIdle, download, axe };
+module.exports = { serve, fonts, launch, missing, open, waitReady, waitIdle, download, axe };

@@ -31,7 +31,8 @@ const check = (ok, what) => {
   return ok;
 };
 
-const pictoolOut = (args) => spawnSync(pictool, args, { maxBuffer: 1 << 28 });
+// pictool draws with the browsers' fonts.
+const pictoolOut = (args) => spawnSync(pictool, args, { maxBuffer: 1 << 28, env: h.fonts(work).env });
 
 function samePng(a, b, what) {
   const r = spawnSync(pngdiff, [a, b, '64', '3.5']);
@@ -260,7 +261,7 @@ async function pauses(browser, server, big) {
 // the browser's own.
 async function fromDisk(name) {
   const prefs = name === 'firefox' ? { 'security.fileuri.strict_origin_policy': true } : {};
-  const browser = await h.launch(name, prefs);
+  const browser = await h.launch(name, work, prefs);
   try {
     const page = await h.open(browser, `file://${path.resolve(single)}`);
     await h.waitReady(page);
@@ -300,7 +301,7 @@ async function run(name) {
   console.log(`== ${name}`);
   const started = Date.now();
   const server = await h.serve(path.resolve(site));
-  const browser = await h.launch(name);
+  const browser = await h.launch(name, work);
   try {
     const page = await earlyOpen(browser, server);
     await viewer(page, name);

@@ -104,7 +104,7 @@ document.getElementById('svg').textContent = r.svg;
   const server = await h.serve(project);
   try {
     for (const name of browsers) {
-      const browser = await h.launch(name);
+      const browser = await h.launch(name, work);
       try {
         const page = await h.open(browser);
         const urls = [];

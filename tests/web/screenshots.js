@@ -1,17 +1,21 @@
-// screenshots.js - the docs' pictures of the app, in Debian's Chromium:
+// screenshots.js - the docs' pictures of the app, in Debian's Chromium with
+// the Liberation fonts of testkit/fonts.sh:
 // the large view of bar.pic over the gallery in the light and the dark
 // theme, and the gallery at a phone's width.
 //
 //   node screenshots.js SITE OUTDIR FILE...
 'use strict';
+const fs = require('fs');
+const os = require('os');
 const path = require('path');
 const h = require('./app_harness.js');
 
 const [site, out, ...files] = process.argv.slice(2);
 
 async function main() {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'rorar-shots-'));
   const server = await h.serve(path.resolve(site));
-  const browser = await h.launch('chromium');
+  const browser = await h.launch('chromium', work);
   try {
     const page = await h.open(browser, server.url);
     await h.waitReady(page);
@@ -34,6 +38,7 @@ async function main() {
   } finally {
     await browser.close();
     await server.stop();
+    fs.rmSync(work, { recursive: true, force: true });
   }
 }
 

@@ -6,11 +6,18 @@
 #           fixture, seed picture and edge file (status, message, warning,
 #           SVG to the byte, the facts of info --json);
 #   page    the page served on 127.0.0.1 and driven in headless Chromium
-#           by browser.js, with the Liberation fonts of testkit/fonts.sh.
+#           by browser.js, with the Liberation fonts of testkit/fonts.sh;
+#   app     the site and the single-file page driven in Debian's Chromium
+#           and Firefox ESR by app_test.js, with the same fonts, under the
+#           seeds, the samples, the edge files and a picture of 8 MiB;
+#   npm     the tarball of `scripts/web.sh pack` in a fresh project
+#           (npm_test.js): TypeScript, Node against pictool, a page bundled
+#           by esbuild in both browsers.
 #
-#   web_test.sh module|page PICTOOL PNGDIFF
+#   web_test.sh module|page|app|npm PICTOOL PNGDIFF
 #
-# Exit status 77 when the build, Node, Chromium or puppeteer-core is missing.
+# Exit status 77 when the build, Node, a browser or a package of tests/web's
+# lock file is missing.
 set -euo pipefail
 MODE=$1
 PICTOOL=$2
@@ -77,8 +84,29 @@ page)
     "$PICTOOL" "$PNGDIFF" "$WORK" "$WORK/big-2mb.pic" "$ROOT"/samples/*.pic \
     "$WORK"/seeds/*.pic "${edges[@]}"
   ;;
+app)
+  why=$(cd "$HERE" && node -e "process.stdout.write(require('./app_harness').missing(['chromium', 'firefox']) || '')")
+  [ -z "$why" ] || skip "$why"
+  [ -f "$WEB/pic-viewer.html" ] || skip "no single-file page in $WEB: run scripts/web.sh build"
+  node "$MODULE/write_pictures.js" random 7 8388608 "$WORK/big-8mib.pic"
+  edges=()
+  for f in "$WORK"/edges/*.pic; do
+    [ "$(basename "$f")" = short-header.pic ] || edges+=("$f")
+  done
+  timeout 300 node "$HERE/app_test.js" "$WEB/site" "$WEB/pic-viewer.html" "$PICTOOL" "$PNGDIFF" \
+    "$WORK" "$WORK/big-8mib.pic" -- "$ROOT"/samples/*.pic "$WORK"/seeds/*.pic "${edges[@]}"
+  ;;
+npm)
+  why=$(cd "$HERE" && node -e "process.stdout.write(require('./app_harness').missing(['chromium', 'firefox']) || '')")
+  [ -z "$why" ] || skip "$why"
+  command -v npm >/dev/null || skip "no npm: install npm"
+  tarballs=("$WEB"/lotus-pic-reader-*.tgz)
+  [ -f "${tarballs[0]}" ] || skip "no npm package in $WEB: run scripts/web.sh pack"
+  timeout 120 node "$HERE/npm_test.js" "${tarballs[0]}" "$PICTOOL" "$WORK" \
+    "$ROOT"/samples/*.pic "$WORK"/seeds/*.pic "$WORK"/edges/*.pic
+  ;;
 *)
-  echo "usage: web_test.sh module|page PICTOOL PNGDIFF" >&2
+  echo "usage: web_test.sh module|page|app|npm PICTOOL PNGDIFF" >&2
   exit 4
   ;;
 esac
