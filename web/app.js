@@ -253,13 +253,36 @@ async function drawThumbnail(picture, thumb) {
   const width = Math.round(THUMB[0] * dpr), height = Math.round(THUMB[1] * dpr);
   const [w, h] = viewBox(picture);
   const s = Math.min(width / w, height / h);
-  const answer = await drawPicture(picture, {
-    width, height, ax: s, ay: s, e: (width - w * s) / 2, f: (height - h * s) / 2,
-  });
+  const e = (width - w * s) / 2, f = (height - h * s) / 2;
+  const answer = await drawPicture(picture, { width, height, ax: s, ay: s, e, f });
   if (answer.bitmap) {
+    // The canvas's size is the bitmap's, for the stand-in to copy it whole.
+    thumb.width = width;
+    thumb.height = height;
     thumb.getContext('bitmaprenderer').transferFromImageBitmap(answer.bitmap);
+    picture.thumb = { canvas: thumb, s, e, f };
     picture.button.dataset.drawn = 'true';
   }
+}
+
+// Until the large view's first bitmap comes, the thumbnail stands in for
+// it, scaled to where the picture will be.
+async function standIn(picture) {
+  if (!picture.thumb) return;
+  const { canvas, s, e, f } = picture.thumb;
+  const bitmap = await createImageBitmap(canvas);
+  if (current !== picture || shown) {
+    bitmap.close();
+    return;
+  }
+  const [w] = viewBox(picture);
+  const k = (view.scale * picture.cssSize[0]) / (w * s);
+  const target = $('view');
+  target.getContext('bitmaprenderer').transferFromImageBitmap(bitmap);
+  target.style.width = `${canvas.width * k}px`;
+  target.style.height = `${canvas.height * k}px`;
+  target.style.transform = `translate(${view.x - e * k}px, ${view.y - f * k}px)`;
+  target.hidden = false;
 }
 
 function removePicture(picture) {
@@ -435,6 +458,7 @@ function show(picture) {
   $('previous').disabled = at <= 0;
   $('next').disabled = at >= pictures.length - 1;
   fit();
+  standIn(picture);
   if (opening) $('stage').focus();
 }
 

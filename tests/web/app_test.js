@@ -88,6 +88,13 @@ async function earlyOpen(browser, server) {
   await h.waitReady(page);
   server.holdWasm = 0;
   await h.waitIdle(page);
+  // The keyboard's first stop is the file input, whose ring is drawn on its
+  // button, not on the status next to it.
+  await page.keyboard.press('Tab');
+  const rings = await page.evaluate(() => [document.activeElement.id,
+    getComputedStyle(document.querySelector('label[for="files"]')).outlineStyle,
+    getComputedStyle(document.getElementById('status')).outlineStyle]);
+  check(rings.join() === 'files,solid,none', `the file input's focus ring: ${rings.join()}`);
   await page.evaluate(() => {
     window.statusChanges = 0;
     new MutationObserver(() => window.statusChanges++)
@@ -232,6 +239,15 @@ async function viewer(page, browserName) {
   await page.keyboard.press('Escape');
   await page.setViewport({ width: 1280, height: 900 });
   check(page.errors.length === 0, `page errors: ${page.errors.join(' | ')}`);
+  if (browserName === 'chromium') {
+    // A touch screen is told how to pan and zoom by touch, not by keys (the
+    // page reloads as it becomes one).
+    await page.setViewport({ width: 390, height: 844, hasTouch: true, isMobile: true });
+    await h.waitReady(page);
+    const hints = await page.evaluate(() => ['keys', 'touch'].map((k) =>
+      getComputedStyle(document.querySelector(`.hint.${k}`)).display));
+    check(hints.join() === 'none,block', `the hints on a touch screen: ${hints.join()}`);
+  }
   console.log(`  viewer: drag, touch, pinch, resize, keyboard, downloads checked; axe: ${violations} violations`);
 }
 
