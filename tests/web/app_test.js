@@ -252,7 +252,7 @@ async function viewer(page, browserName) {
 }
 
 // The longest pause of the page's thread from the reading of `big` to its
-// thumbnail, its view, a zoom step and a PNG 1600 wide.
+// thumbnail, its view, a zoom step, its SVG and a PNG 1600 wide.
 async function pauses(browser, server, big) {
   const page = await h.open(browser, server.url);
   await h.waitReady(page);
@@ -265,9 +265,13 @@ async function pauses(browser, server, big) {
   await openView(page, name);
   await page.click('#zoom-in');
   await waitDrawn(page, 120000);
+  // The SVG link caught as it is followed (reading its bytes back here would
+  // be the test's own pause).
+  await page.click('#download-svg');
+  await page.waitForFunction(() => window.caught.length > 0);
   await page.$eval('#png-width', (i) => { i.value = '1600'; });
   await page.click('#download-png');
-  await page.waitForFunction(() => window.caught.length > 0, { timeout: 120000 });
+  await page.waitForFunction(() => window.caught.length > 1, { timeout: 120000 });
   const p = await page.evaluate(() => window.pauses);
   await page.close();
   return p;
