@@ -2,8 +2,8 @@
 # What Chromium draws: the samples' SVG in headless Chromium against
 # pictool's cairo PNG, with the Liberation fonts and with the fallback set of
 # testkit/fonts.sh (tests/web/render_test.js: of ctest label browser, all
-# but the web checks and the charts' check of 32-charts.sh), in the g++ tree
-# of scripts/test.sh. About 5 seconds once it is built.
+# but the web and web app checks and the charts' check of 32-charts.sh), in
+# the g++ tree of scripts/test.sh. About 5 seconds once it is built.
 set -euo pipefail
 source "$(dirname "$0")/../lib/common.sh"
 need_pkgs chromium fonts-liberation fonts-dejavu-core fontconfig cmake make g++ \
@@ -12,4 +12,4 @@ need_puppeteer
 
 BUILD=$BUILD_ROOT/gcc
 configure_build "$BUILD" -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++
-run_labelled "$BUILD" browser -LE '^web$' -E '^charts_'
+run_labelled "$BUILD" browser -LE '^(web|webapp)$' -E '^charts_'
