@@ -14,7 +14,7 @@ const TEXTS_AT_ONCE = 500;
 const THUMB = [256, 192];
 
 const $ = (id) => document.getElementById(id);
-const pictures = []; // {key, name, svg, url, info, texts, warning, cssSize, button}
+const pictures = []; // {key, name, svg, url, info, texts, warning, cssSize, button, thumb}
 let current = null;
 let nextKey = 1;
 
