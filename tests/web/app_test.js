@@ -164,6 +164,24 @@ async function viewer(page, browserName) {
   check(Math.abs(resized.s - pinched.s) < 1e-9, `a resize changed the zoom from ${pinched.s} to ${resized.s}`);
   await page.setViewport({ width: 1280, height: 900 });
   await waitDrawn(page);
+  // A text of no spaces wraps in the side panel rather than widen it; the
+  // outline of a drag over the page goes round the whole window.
+  const layout = await page.evaluate(() => {
+    const side = document.getElementById('side');
+    const before = side.getBoundingClientRect().width;
+    const li = document.createElement('li');
+    li.textContent = 'W'.repeat(400);
+    document.getElementById('texts').append(li);
+    const after = side.getBoundingClientRect().width;
+    li.remove();
+    document.body.classList.add('dragging');
+    const outline = getComputedStyle(document.body, '::after');
+    const box = [outline.position, outline.top, outline.left, outline.bottom, outline.right].join(' ');
+    document.body.classList.remove('dragging');
+    return { before, after, box };
+  });
+  check(Math.abs(layout.after - layout.before) < 1, `a long text widened the side panel from ${layout.before} to ${layout.after}`);
+  check(/^fixed( 6\.4px){4}$/.test(layout.box), `the drop outline stands at ${layout.box}`);
   // Downloads: the SVG is pictool's, the PNG (Enter in its width) cairo's.
   await page.click('#download-svg');
   const svg = await h.download(page, 0);
