@@ -4,11 +4,12 @@
 # checkout it was cloned from when that is a folder here) when they are there:
 # nothing outside the page in SVG or PNG, the PNG as Chromium draws the
 # SVG, drawn with the Liberation set of testkit/fonts.sh (tests/charts).
-# About 25 seconds once the g++ tree is built.
+# About 15 seconds once the g++ tree is built.
 set -euo pipefail
 source "$(dirname "$0")/../lib/common.sh"
 need_pkgs chromium fonts-liberation fontconfig cmake make g++ libcairo2-dev \
   pkg-config libgtest-dev
+need_puppeteer
 
 real=$ROOT/../shared/real-pic
 origin=$(git -C "$ROOT" remote get-url origin 2>/dev/null || true)
