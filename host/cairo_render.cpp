@@ -362,11 +362,6 @@ bool DrawKept(const Picture &p, CairoWriter &writer, std::string *error) {
 
 } // namespace
 
-cairo_surface_t *ImageOf(const Picture &p, int w, int h, std::string *error) {
-  ImageWriter image(0, w, h);
-  return DrawKept(p, image, error) ? image.take() : nullptr;
-}
-
 std::string PngOf(const Picture &p, int w, int h, std::string *error) {
   StringSink out;
   PngWriter png(out, 0, w, h);

@@ -116,11 +116,6 @@ private:
   std::string created_;
 };
 
-// The image of a kept picture, `w` by `h` pixels, the caller's to destroy.
-// Null, with the reason in `error`, when cairo fails.
-cairo_surface_t *ImageOf(const Picture &picture, int w, int h,
-                         std::string *error);
-
 // PNG bytes of a kept picture, `w` by `h` pixels. Empty, with the reason in
 // `error`, when cairo fails; memory running out throws std::bad_alloc.
 std::string PngOf(const Picture &picture, int w, int h, std::string *error);

@@ -28,26 +28,6 @@ ReadResult Failure(ReadResult r, ReadStatus status, std::string message) {
   return r;
 }
 
-} // namespace
-
-bool SignatureSoFar(const uint8_t *bytes, size_t n) {
-  return std::memcmp(bytes, kPicHeader,
-                     n < sizeof kPicHeader ? n : sizeof kPicHeader) == 0;
-}
-
-std::unique_ptr<InputFile> OpenForReading(const std::string &path,
-                                          ReadResult *result) {
-  std::string error;
-  std::unique_ptr<InputFile> file = OpenInput(path, kHeldInputCap, &error);
-  if (!file) {
-    *result =
-        Failure(ReadResult(), ReadStatus::Unreadable, "cannot read: " + error);
-  }
-  return file;
-}
-
-namespace {
-
 using Clock = std::chrono::steady_clock;
 
 // The budget of one reading: the drawing objects, a polygon counting one
@@ -91,6 +71,22 @@ Stop ReadCalls(Session *session, const OutputRoutines &out,
 }
 
 } // namespace
+
+bool SignatureSoFar(const uint8_t *bytes, size_t n) {
+  return std::memcmp(bytes, kPicHeader,
+                     n < sizeof kPicHeader ? n : sizeof kPicHeader) == 0;
+}
+
+std::unique_ptr<InputFile> OpenForReading(const std::string &path,
+                                          ReadResult *result) {
+  std::string error;
+  std::unique_ptr<InputFile> file = OpenInput(path, kHeldInputCap, &error);
+  if (!file) {
+    *result =
+        Failure(ReadResult(), ReadStatus::Unreadable, "cannot read: " + error);
+  }
+  return file;
+}
 
 ReadResult CheckHeader(const InputFile &file, bool force) {
   ReadResult r;

@@ -14,10 +14,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "file_bytes.h"
 #include "linked.h"
 #include "margin_png.h"
 #include "memfile.h"
@@ -27,14 +27,6 @@
 using namespace rorar;
 
 namespace {
-
-bool Slurp(const std::string &path, std::string *bytes) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream all;
-  all << in.rdbuf();
-  *bytes = all.str();
-  return in.good() || in.eof();
-}
 
 bool Spill(const std::string &path, const std::string &bytes) {
   std::ofstream out(path, std::ios::binary);
@@ -66,10 +58,9 @@ int CheckSides(const std::string &dir) {
   std::vector<test::SideCase> cases = test::SideCases();
   int failed = 0;
   for (size_t i = 0; i < cases.size(); i++) {
-    std::string bytes;
     test::Image page;
     std::string path = dir + "/" + CaseName(i) + ".png";
-    if (!Slurp(path, &bytes) || !test::ReadPng(bytes, &page)) {
+    if (!test::ReadPngFile(path, &page)) {
       std::fprintf(stderr, "%s: not a PNG\n", path.c_str());
       return 2;
     }
@@ -86,7 +77,7 @@ int CheckSides(const std::string &dir) {
 int Margin(const std::string &pic, const std::string &out, int width,
            int margin) {
   std::string bytes;
-  if (!Slurp(pic, &bytes)) {
+  if (!test::FileBytes(pic, &bytes)) {
     std::perror(pic.c_str());
     return 2;
   }
@@ -115,9 +106,8 @@ int Margin(const std::string &pic, const std::string &out, int width,
 }
 
 int Outside(const std::string &path, int margin) {
-  std::string bytes;
   test::Image image;
-  if (!Slurp(path, &bytes) || !test::ReadPng(bytes, &image)) {
+  if (!test::ReadPngFile(path, &image)) {
     std::fprintf(stderr, "%s: not a PNG\n", path.c_str());
     return 2;
   }

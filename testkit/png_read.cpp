@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "file_bytes.h"
+
 namespace rorar::test {
 
 namespace {
@@ -60,6 +62,11 @@ bool ReadPng(const std::string &bytes, Image *image) {
   }
   cairo_surface_destroy(surface);
   return true;
+}
+
+bool ReadPngFile(const std::string &path, Image *image) {
+  std::string bytes;
+  return FileBytes(path, &bytes) && ReadPng(bytes, image);
 }
 
 } // namespace rorar::test

@@ -18,5 +18,7 @@ struct Image {
 };
 // Reads PNG bytes; false when they are not a PNG cairo can read.
 bool ReadPng(const std::string &bytes, Image *image);
+// Reads the PNG file at `path`; false when it cannot be read or is none.
+bool ReadPngFile(const std::string &path, Image *image);
 
 } // namespace rorar::test

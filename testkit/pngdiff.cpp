@@ -7,20 +7,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "png_read.h"
 
 using rorar::test::Image;
-
-static bool Load(const char *path, Image *image) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return in.good() && rorar::test::ReadPng(bytes.str(), image);
-}
 
 int main(int argc, char **argv) {
   if (argc < 3 || argc > 5) {
@@ -30,7 +21,8 @@ int main(int argc, char **argv) {
   int threshold = argc > 3 ? std::atoi(argv[3]) : 64;
   double allowed = argc > 4 ? std::atof(argv[4]) : 2.0;
   Image a, b;
-  if (!Load(argv[1], &a) || !Load(argv[2], &b)) {
+  if (!rorar::test::ReadPngFile(argv[1], &a) ||
+      !rorar::test::ReadPngFile(argv[2], &b)) {
     std::fprintf(stderr, "pngdiff: cannot read the images\n");
     return 2;
   }

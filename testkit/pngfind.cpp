@@ -8,8 +8,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "png_read.h"
@@ -17,13 +15,6 @@
 using rorar::test::Image;
 
 namespace {
-
-bool Load(const char *path, Image *image) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return in.good() && rorar::test::ReadPng(bytes.str(), image);
-}
 
 bool Near(uint32_t a, uint32_t b) {
   for (int shift = 0; shift < 24; shift += 8) {
@@ -59,7 +50,8 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "usage: pngfind SCREEN.png IMAGE.png\n");
     return 4;
   }
-  if (!Load(argv[1], &screen) || !Load(argv[2], &image)) {
+  if (!rorar::test::ReadPngFile(argv[1], &screen) ||
+      !rorar::test::ReadPngFile(argv[2], &image)) {
     std::fprintf(stderr, "pngfind: cannot read the images\n");
     return 2;
   }

@@ -36,20 +36,15 @@ using rorar::test::MemFile;
 using rorar::test::PicBuilder;
 using rorar::test::PictureFor;
 using rorar::test::Read;
+using rorar::test::Sample;
 using Points = std::vector<std::pair<int, int>>;
 
 namespace {
 
 std::string Slurp(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::vector<uint8_t> Sample(const std::string &name) {
-  std::string s = Slurp(std::string(RORAR_SAMPLES) + "/" + name);
-  return std::vector<uint8_t>(s.begin(), s.end());
+  std::string bytes;
+  rorar::test::FileBytes(path, &bytes);
+  return bytes;
 }
 
 const char *kSamples[] = {"bar.pic", "pie.pic", "line.pic", "text.pic"};

@@ -11,12 +11,21 @@
 #include <string>
 #include <vector>
 
+#include "file_bytes.h"
 #include "loader.h"
 #include "memfile.h"
 #include "picture.h"
 #include "viewer.h"
 
 namespace rorar::test {
+
+// The bytes of the sample `name` of samples/.
+inline std::vector<uint8_t> Sample(const std::string &name) {
+  std::string bytes;
+  EXPECT_TRUE(FileBytes(std::string(RORAR_SAMPLES) + "/" + name, &bytes))
+      << name;
+  return {bytes.begin(), bytes.end()};
+}
 
 // The routine table of the loaded filter; the suite stops when it cannot be
 // loaded.

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "cairo_render.h"
@@ -20,6 +18,7 @@ using rorar::test::Image;
 using rorar::test::PicBuilder;
 using rorar::test::PictureFor;
 using rorar::test::ReadPng;
+using rorar::test::Sample;
 
 namespace {
 
@@ -65,14 +64,6 @@ TEST(TextPlacement, TextsAtThePagesEdgesStayOnThePage) {
   long legend = InkedAt(0x07, "Fitted curve", 600, 1000);
   EXPECT_GT(legend, 500);
   EXPECT_EQ(InkedAt(0x07, "Fitted curve", 600, 0), legend);
-}
-
-std::vector<uint8_t> Sample(const char *name) {
-  std::ifstream in(std::string(RORAR_SAMPLES) + "/" + name, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  std::string s = bytes.str();
-  return {s.begin(), s.end()};
 }
 
 double InkShare(const Image &img) {

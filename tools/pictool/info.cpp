@@ -62,14 +62,12 @@ std::string TextOf(const Survey &s, const FilterFacts &f) {
     text += "polygons: " + std::to_string(p.polygons) + "\n";
     text += "texts: " + std::to_string(p.texts) + "\n";
     text += "colour changes: " + std::to_string(p.colourChanges) + "\n";
-  }
-  if (read && p.bounds) {
-    text += "bounds: left " + std::to_string(p.bounds->left) + ", bottom " +
-            std::to_string(p.bounds->bottom) + ", right " +
-            std::to_string(p.bounds->right) + ", top " +
-            std::to_string(p.bounds->top) + "\n";
-  }
-  if (read) {
+    if (p.bounds) {
+      text += "bounds: left " + std::to_string(p.bounds->left) + ", bottom " +
+              std::to_string(p.bounds->bottom) + ", right " +
+              std::to_string(p.bounds->right) + ", top " +
+              std::to_string(p.bounds->top) + "\n";
+    }
     text += "ended: " + DescribeEnding(p.ending) + "\n";
   }
   if (!r.ok()) {

@@ -13,8 +13,9 @@ const char kValidateStatus[] =
     "usage; 128 + N when signal N ended it.\n";
 const char kThumbnailNote[] =
     "A picture larger than the budget is drawn as far as the budget goes and\n"
-    "the thumbnail is written all the same, with a warning. OUT appears whole\n"
-    "or not at all.\n";
+    "the thumbnail is written all the same, with a warning. OUT is written\n"
+    "into its own file once the thumbnail is drawn; a write that fails leaves\n"
+    "it empty.\n";
 
 const CommandSpec kCommandList[] = {
     {"convert", kConvertBit,
@@ -131,7 +132,7 @@ const OptionSpec kOptionList[] = {
      [](Options *o, const std::string &v, const std::string &as) {
        o->maxTime = WholeNumber(as, v, 0, 3600000);
      }},
-    // The thumbnail pauses after every object, to look at its budget.
+    // The thumbnail pauses as its budget needs, to look at it.
     {nullptr, "--pause-every", "N", kEveryCommand & ~kThumbnailBit,
      "pause the reading every N drawing objects and\n"
      "take a checkpoint (default 256, 0 never)",

@@ -301,6 +301,23 @@ bool WriteStdout(const std::string &bytes) {
          std::fflush(stdout) == 0;
 }
 
+void StdoutPieces::add(std::string_view text) {
+  piece_ += text;
+  if (piece_.size() >= (64u << 10)) {
+    flush();
+  }
+}
+
+void StdoutPieces::flush() {
+  written_ = written_ && WriteStdout(piece_);
+  piece_.clear();
+}
+
+bool StdoutPieces::finish() {
+  flush();
+  return written_;
+}
+
 bool IsSameFile(const std::string &input, const std::string &output) {
   struct stat in, out;
   bool read = input == "-" ? fstat(STDIN_FILENO, &in) == 0

@@ -63,6 +63,21 @@ bool WriteInPlace(const std::string &path, const std::string &bytes,
 
 bool WriteStdout(const std::string &bytes);
 
+// The standard output of a command that writes as the picture is read,
+// gathered into pieces of about 64 KiB: nothing of the picture is kept.
+class StdoutPieces {
+public:
+  void add(std::string_view text);
+  // Writes what is left. False when a piece could not be written; nothing
+  // more is written after that.
+  bool finish();
+
+private:
+  void flush();
+  std::string piece_;
+  bool written_ = true;
+};
+
 // True when writing `output` would write over the file `input` ("-": the
 // standard input) itself: the same device and inode, whatever the names and
 // links that lead there.

@@ -17,11 +17,9 @@ int Text(const Options &o) {
     return kFailed;
   }
   const TextDecoder &decoder = o.decoder();
-  std::string out;
-  bool written = true;
-  // The texts go out as they come, in pieces: nothing of the picture is
-  // kept. Control characters, line breaks among them, show as '?', so that
-  // each text stays on its line.
+  StdoutPieces out;
+  // The texts go out as they come. Control characters, line breaks among
+  // them, show as '?', so that each text stays on its line.
   auto take = [&](int routine, int32_t code, const uint8_t *bytes,
                   size_t size) {
     // A text of no characters (1-2-3 writes its empty titles so) gives
@@ -30,19 +28,15 @@ int Text(const Options &o) {
         size <= sizeof(TextHead)) {
       return;
     }
-    out += decoder.shown(std::string_view(
+    out.add(decoder.shown(std::string_view(
         reinterpret_cast<const char *>(bytes) + sizeof(TextHead),
-        size - sizeof(TextHead)));
-    out += '\n';
-    if (out.size() >= (64u << 10)) {
-      written = WriteStdout(out) && written;
-      out.clear();
-    }
+        size - sizeof(TextHead))));
+    out.add("\n");
   };
   ReadRequest request;
   request.observe = take;
   Outcome r = OutcomeOf(ReadInput(*filter, o, o.args[0], std::move(request)));
-  written = WriteStdout(out) && written;
+  const bool written = out.finish();
   Report(o.args[0], r);
   if (!written) {
     std::fprintf(stderr, "%s: cannot write the standard output\n", gProgram);

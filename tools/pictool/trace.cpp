@@ -18,25 +18,16 @@ int Trace(const Options &o) {
   if (!filter) {
     return kFailed;
   }
-  // Each call goes out as a line as soon as the filter has made it, in
-  // pieces of about 64 KiB.
-  std::string piece;
-  bool written = true;
-  auto flush = [&piece, &written] {
-    written = written && WriteStdout(piece);
-    piece.clear();
-  };
+  // Each call goes out as a line as soon as the filter has made it.
+  StdoutPieces out;
   ReadRequest watch;
   const TextDecoder &text = o.decoder();
   watch.observeCall = [&](const Call &c) {
-    piece += JsonOf(c, o.raw, text);
-    piece += '\n';
-    if (piece.size() >= 64 * 1024) {
-      flush();
-    }
+    out.add(JsonOf(c, o.raw, text));
+    out.add("\n");
   };
   Outcome r = OutcomeOf(ReadInput(*filter, o, o.args[0], std::move(watch)));
-  flush();
+  const bool written = out.finish();
   if (r.status != kOk) {
     Report(o.args[0], {r.status, r.message, {}});
     return r.status;
