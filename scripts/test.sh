@@ -13,8 +13,8 @@ need_pkgs cmake make g++ clang libgtest-dev googletest libcairo2-dev \
   libfile-mimeinfo-perl
 
 log "native, g++"
-configure_build "$BUILD_ROOT/gcc" -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++
-run_ctest "$BUILD_ROOT/gcc"
+configure_gcc_tree
+run_ctest "$GCC_TREE"
 
 log "native, clang"
 configure_build "$BUILD_ROOT/clang" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++

@@ -7,6 +7,6 @@ source "$(dirname "$0")/../lib/common.sh"
 need_pkgs cmake make g++ libgtest-dev googletest libcairo2-dev pkg-config \
   fonts-liberation nlohmann-json3-dev libssl-dev python3 bubblewrap
 
-BUILD=$BUILD_ROOT/gcc
-configure_build "$BUILD" -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++
+BUILD=$GCC_TREE
+configure_gcc_tree
 run_labelled "$BUILD" sandbox

@@ -26,5 +26,5 @@ ctest --test-dir "$BUILD" -R '^debian_packages$' -V --timeout 600 |
   sed -n 's/^[0-9]*: //p; /tests passed, /p'
 # The g++ tree of scripts/test.sh, for pictool's renders and the image
 # tools the clients' test compares with.
-configure_build "$BUILD_ROOT/gcc" -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++
-run_labelled "$BUILD_ROOT/gcc" packages
+configure_gcc_tree
+run_labelled "$GCC_TREE" packages

@@ -10,6 +10,6 @@ need_pkgs chromium fonts-liberation fonts-dejavu-core fontconfig cmake make g++ 
   libcairo2-dev pkg-config libgtest-dev
 need_puppeteer
 
-BUILD=$BUILD_ROOT/gcc
-configure_build "$BUILD" -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++
+BUILD=$GCC_TREE
+configure_gcc_tree
 run_labelled "$BUILD" browser -LE '^(web|webapp)$' -E '^charts_'

@@ -16,7 +16,7 @@ origin=$(git -C "$ROOT" remote get-url origin 2>/dev/null || true)
 if [ ! -d "$real" ] && [ -n "$origin" ] && [ -d "$origin/../shared/real-pic" ]; then
   real=$(cd "$origin/../shared/real-pic" && pwd)
 fi
-BUILD=$BUILD_ROOT/gcc
-configure_build "$BUILD" -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
+BUILD=$GCC_TREE
+configure_gcc_tree \
   -DRORAR_REAL_CHARTS="$real"
 run_labelled "$BUILD" browser -R '^charts_'

@@ -4,18 +4,19 @@
 # of scripts/test.sh (tests/web/web_test.sh): a host that registers only
 # some routines and the module against pictool under Node, and the page
 # driven in headless Chromium; and the table of damaged and edge files
-# through every front end, this time with the module among them. About 25 seconds on 2 cores once the packages
-# are installed and the g++ tree is built (the Emscripten build takes about
-# 15 of them); installing emscripten, chromium and puppeteer-core on a fresh
-# machine adds a minute or two.
+# through every front end, this time with the module among them. About 25
+# seconds on 2 cores once the packages are installed and the g++ tree is
+# built (the Emscripten build takes about 15 of them); installing
+# emscripten, chromium and puppeteer-core on a fresh machine adds a minute
+# or two.
 set -euo pipefail
 source "$(dirname "$0")/../lib/common.sh"
 need_pkgs chromium emscripten node-acorn fonts-liberation python3 cmake make g++ \
   libcairo2-dev pkg-config libgtest-dev
 need_puppeteer
 
-BUILD=$BUILD_ROOT/gcc
-configure_build "$BUILD" -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++
+BUILD=$GCC_TREE
+configure_gcc_tree
 log "WebAssembly build"
 bash "$ROOT/scripts/web.sh" build
 export RORAR_WEB_BUILD=$BUILD_ROOT/web

@@ -16,8 +16,8 @@ need_pkgs chromium firefox-esr emscripten node-acorn fonts-liberation python3 cm
   g++ libcairo2-dev pkg-config libgtest-dev
 need_puppeteer
 
-BUILD=$BUILD_ROOT/gcc
-configure_build "$BUILD" -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++
+BUILD=$GCC_TREE
+configure_gcc_tree
 log "WebAssembly build, and the npm package"
 bash "$ROOT/scripts/web.sh" pack
 export RORAR_WEB_BUILD=$BUILD_ROOT/web

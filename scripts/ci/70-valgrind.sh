@@ -6,8 +6,8 @@ set -euo pipefail
 source "$(dirname "$0")/../lib/common.sh"
 need_pkgs cmake make g++ valgrind libgtest-dev googletest libcairo2-dev pkg-config
 
-dir=$BUILD_ROOT/gcc
-configure_build "$dir" -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++
+dir=$GCC_TREE
+configure_gcc_tree
 vg() {
   valgrind -q --error-exitcode=1 --leak-check=full \
     --errors-for-leak-kinds=definite,indirect --track-origins=yes "$@"

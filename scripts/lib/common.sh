@@ -59,6 +59,14 @@ need_puppeteer() {
     --no-audit --no-fund --loglevel=error
 }
 
+# The g++ tree of scripts/test.sh, which the checks of scripts/ci reuse.
+GCC_TREE=$BUILD_ROOT/gcc
+# configure_gcc_tree [CMAKE ARGS...]: configures and builds it (little to do
+# once scripts/test.sh has built it).
+configure_gcc_tree() {
+  configure_build "$GCC_TREE" -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ "$@"
+}
+
 # configure_build DIR [CMAKE ARGS...]: configures and builds one tree.
 configure_build() {
   local dir=$1
