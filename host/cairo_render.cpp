@@ -261,19 +261,6 @@ bool CairoWriter::finish(std::string *error) {
   return true;
 }
 
-void PngSize(const Frame &f, double dpi, int width, int *w, int *h) {
-  double fw = Side(f.width()), fh = Side(f.height());
-  if (width > 0) {
-    *w = width;
-    *h = static_cast<int>(std::lround(width * fh / fw));
-  } else {
-    *w = static_cast<int>(std::lround(f.inchesWide() * dpi));
-    *h = static_cast<int>(std::lround(f.inchesHigh() * dpi));
-  }
-  *w = *w < 1 ? 1 : *w;
-  *h = *h < 1 ? 1 : *h;
-}
-
 namespace {
 
 // Where an image that is not written out sends its bytes: nowhere.
@@ -289,8 +276,8 @@ ByteSink &Nowhere() {
 
 } // namespace
 
-ImageWriter::ImageWriter(double dpi, int w, int h)
-    : ImageWriter(Nowhere(), dpi, w, h) {}
+ImageWriter::ImageWriter(const Sizing &sizing)
+    : ImageWriter(Nowhere(), sizing) {}
 
 ImageWriter::~ImageWriter() {
   if (image_ != nullptr) {
@@ -306,18 +293,15 @@ cairo_surface_t *ImageWriter::take() {
 
 cairo_surface_t *ImageWriter::surfaceFor(const Frame &frame, double *w,
                                          double *h, double *hairline) {
-  int pw = w_, ph = h_;
-  if (ph <= 0) {
-    PngSize(frame, dpi_, w_, &pw, &ph);
-  }
-  if (pw > kMaxPngSide || ph > kMaxPngSide) {
+  PixelSize px = PixelsOf(frame, sizing_);
+  if (px.width > kMaxPngSide || px.height > kMaxPngSide) {
     error_ = "the image would be too large";
     return nullptr;
   }
-  *w = pw;
-  *h = ph;
+  *w = px.width;
+  *h = px.height;
   *hairline = 1.0;
-  return cairo_image_surface_create(CAIRO_FORMAT_RGB24, pw, ph);
+  return cairo_image_surface_create(CAIRO_FORMAT_RGB24, px.width, px.height);
 }
 
 cairo_status_t ImageWriter::complete(cairo_surface_t *surface) {
@@ -364,7 +348,7 @@ bool DrawKept(const Picture &p, CairoWriter &writer, std::string *error) {
 
 std::string PngOf(const Picture &p, int w, int h, std::string *error) {
   StringSink out;
-  PngWriter png(out, 0, w, h);
+  PngWriter png(out, Sizing::Exactly(w, h));
   return DrawKept(p, png, error) ? std::move(out.text) : std::string();
 }
 

@@ -10,15 +10,9 @@
 
 #include "byte_sink.h"
 #include "picture.h"
+#include "sizing.h"
 
 namespace rorar::host {
-
-// The pixel size of a PNG: `width` pixels wide when it is above 0 (the
-// height in proportion), else the physical size at `dpi`. At least 1 by 1.
-void PngSize(const Frame &frame, double dpi, int width, int *w, int *h);
-
-// The largest PNG side that cairo can draw.
-constexpr int kMaxPngSide = 32767;
 
 // Draws each shape as it comes onto a surface made when the frame arrives.
 class CairoWriter : public DocumentWriter {
@@ -66,35 +60,33 @@ private:
   bool drewText_ = false; // cairo holds scaled fonts of this drawing
 };
 
-// An image of `w` by `h` pixels in memory, or when `h` is 0 of
-// PngSize(frame, dpi, w); the hairline is one pixel. A side above
-// kMaxPngSide fails. After finish(), take() hands over the drawn surface
-// (CAIRO_FORMAT_RGB24) to a program that takes its pixels.
+// An image in memory of the pixels that PixelsOf gives the frame under
+// `sizing`; the hairline is one pixel. A side above kMaxPngSide fails.
+// After finish(), take() hands over the drawn surface (CAIRO_FORMAT_RGB24)
+// to a program that takes its pixels.
 class ImageWriter : public CairoWriter {
 public:
-  ImageWriter(double dpi, int w, int h = 0);
+  explicit ImageWriter(const Sizing &sizing);
   ~ImageWriter() override;
   // The drawn image, the caller's to destroy; null before finish().
   cairo_surface_t *take();
 
 protected:
-  ImageWriter(ByteSink &out, double dpi, int w, int h)
-      : CairoWriter(out), dpi_(dpi), w_(w), h_(h) {}
+  ImageWriter(ByteSink &out, const Sizing &sizing)
+      : CairoWriter(out), sizing_(sizing) {}
   cairo_status_t complete(cairo_surface_t *surface) override;
 
 private:
   cairo_surface_t *surfaceFor(const Frame &frame, double *w, double *h,
                               double *hairline) override;
-  double dpi_;
-  int w_, h_;
+  Sizing sizing_;
   cairo_surface_t *image_ = nullptr;
 };
 
 // The image of ImageWriter written out as a PNG.
 class PngWriter final : public ImageWriter {
 public:
-  PngWriter(ByteSink &out, double dpi, int w, int h = 0)
-      : ImageWriter(out, dpi, w, h) {}
+  PngWriter(ByteSink &out, const Sizing &sizing) : ImageWriter(out, sizing) {}
 
 private:
   cairo_status_t complete(cairo_surface_t *surface) override;

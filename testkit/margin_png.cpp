@@ -5,8 +5,10 @@ namespace rorar::test {
 cairo_surface_t *MarginPngWriter::surfaceFor(const host::Frame &frame,
                                              double *w, double *h,
                                              double *hairline) {
-  int pw = 0, ph = 0;
-  host::PngSize(frame, 96, width_, &pw, &ph);
+  host::Sizing sizing;
+  sizing.width = width_;
+  host::PixelSize px = host::PixelsOf(frame, sizing);
+  const int pw = px.width, ph = px.height;
   cairo_surface_t *surface = cairo_image_surface_create(
       CAIRO_FORMAT_RGB24, pw + 2 * marginPx_, ph + 2 * marginPx_);
   cairo_t *cr = cairo_create(surface);

@@ -82,14 +82,16 @@ bool FrameOf(const std::vector<uint8_t> &bytes, Frame *frame, GError **error) {
   return true;
 }
 
-// As soon as the frame is known: the natural size (96 dpi), or the size
-// that the application's size callback asks for.
+// As soon as the frame is known: the natural size (PixelsOf at 96 dpi), or
+// the size that the application's size callback asks for.
 bool Size(Context *c, GError **error) {
   Frame frame;
   if (!FrameOf(c->bytes, &frame, error)) {
     return false;
   }
-  PngSize(frame, 96, 0, &c->w, &c->h);
+  PixelSize natural = PixelsOf(frame, Sizing{});
+  c->w = natural.width;
+  c->h = natural.height;
   if (c->size != nullptr) {
     c->size(&c->w, &c->h, c->data);
   }
@@ -143,7 +145,7 @@ gboolean Finish(Context *c, GError **error) {
   }
   HeldFile file(std::move(c->bytes));
   // Drawn as the shapes come: nothing of the picture is kept.
-  ImageWriter drawing(96, c->w, c->h);
+  ImageWriter drawing(Sizing::Exactly(c->w, c->h));
   PictureMaker maker(drawing);
   ReadRequest request;
   request.observe = maker.observer();

@@ -49,7 +49,7 @@ constexpr int kSeconds = 60;
 // The document of `pic`, drawn as the filter reads it; empty on a failure.
 std::string Render(const std::vector<uint8_t> &pic, bool pdf) {
   host::StringSink out;
-  host::PngWriter png(out, 0, 480, 347);
+  host::PngWriter png(out, host::Sizing::Exactly(480, 347));
   host::PdfWriter doc(out, {});
   host::DocumentWriter &writer = pdf ? static_cast<host::DocumentWriter &>(doc)
                                      : static_cast<host::DocumentWriter &>(png);

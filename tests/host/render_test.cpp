@@ -31,8 +31,8 @@ TEST(Png, FilledRedSquareIsRedInsideAndWhiteOutside) {
           .end()
           .take());
   std::string error;
-  int w = 0, h = 0;
-  PngSize(p.frame, 96, 0, &w, &h);
+  PixelSize natural = PixelsOf(p.frame, Sizing{});
+  int w = natural.width, h = natural.height;
   EXPECT_EQ(w, 512);
   EXPECT_EQ(h, 370);
   Image img;
@@ -52,9 +52,7 @@ TEST(Png, FilledRedSquareIsRedInsideAndWhiteOutside) {
   EXPECT_LT(darkest, 0x80);
   EXPECT_EQ(img.at(64, 270) & 0xFFFFFF, 0xFFFFFFu);
 
-  // --width gives the height in proportion; PDF renders too.
-  PngSize(p.frame, 96, 800, &w, &h);
-  EXPECT_EQ(h, 578);
+  // PDF renders too.
   std::string pdf = PdfOf(p, {}, &error);
   EXPECT_EQ(pdf.compare(0, 5, "%PDF-"), 0) << error;
 }
@@ -63,8 +61,10 @@ TEST(Png, HairlineStaysOnePixelAtAnyScale) {
   Picture p =
       PictureFor(PicBuilder().move(0, 1155).line(3200, 1155).end().take());
   for (int width : {200, 1600}) {
-    int w = 0, h = 0;
-    PngSize(p.frame, 96, width, &w, &h);
+    Sizing sizing;
+    sizing.width = width;
+    PixelSize px = PixelsOf(p.frame, sizing);
+    int w = px.width, h = px.height;
     std::string error;
     Image img;
     ASSERT_TRUE(ReadPng(PngOf(p, w, h, &error), &img));

@@ -68,7 +68,7 @@ std::unique_ptr<DocumentWriter> WriterFor(Format format, const Options &o,
     return std::make_unique<SvgWriter>(file);
 #if RORAR_HAVE_CAIRO
   case Format::Png:
-    return std::make_unique<PngWriter>(file, o.dpi, o.width);
+    return std::make_unique<PngWriter>(file, o.sizing);
   default:
     return std::make_unique<PdfWriter>(file, o.pdfCreated);
 #else

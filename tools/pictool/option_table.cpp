@@ -80,13 +80,14 @@ const OptionSpec kOptionList[] = {
      SetFormat},
     {nullptr, "--dpi", "N", kConvertBit, "PNG resolution (default 96)",
      [](Options *o, const std::string &v, const std::string &as) {
-       o->dpi = static_cast<double>(WholeNumber(as, v, 1, 6000));
+       o->sizing.dpi = static_cast<double>(WholeNumber(as, v, 1, 6000));
      }},
     {nullptr, "--width", "N", kConvertBit,
      "PNG width in pixels (height in proportion), in\n"
      "place of --dpi",
      [](Options *o, const std::string &v, const std::string &as) {
-       o->width = static_cast<int>(WholeNumber(as, v, 1, 32767));
+       o->sizing.width =
+           static_cast<int>(WholeNumber(as, v, 1, rorar::host::kMaxPngSide));
      }},
     {nullptr, "--out-dir", "DIR", kConvertBit,
      "convert every FILE into DIR (made if missing),\n"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "sizing.h"
 #include "text_decoder.h"
 
 namespace pictool {
@@ -36,8 +37,8 @@ struct Options {
   // convert: the output format, from --format, the other name, or OUT; SVG
   // for --out-dir without --format.
   std::optional<Format> format;
-  double dpi = 96;
-  int width = 0;
+  // The size of a PNG (--dpi, --width).
+  rorar::host::Sizing sizing;
   std::string outDir;
   bool outDirGiven = false;
   bool recursive = false; // folders among the inputs are walked

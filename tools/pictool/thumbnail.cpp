@@ -2,9 +2,7 @@
 // manager, drawn within a budget of objects and time. A file manager wants a
 // thumbnail now, not a perfect one: a picture larger than the budget is
 // drawn as far as the budget goes, and that is the thumbnail.
-#include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <new>
 
@@ -22,15 +20,7 @@ using namespace rorar::host;
 
 namespace {
 
-// The picture's frame fitted into `side` by `side` pixels.
-void FittedSize(const Frame &f, int side, int *w, int *h) {
-  double fw = f.width() > 0 ? f.width() : 1;
-  double fh = f.height() > 0 ? f.height() : 1;
-  double scale = side / std::max(fw, fh);
-  *w = std::max(1, static_cast<int>(std::lround(fw * scale)));
-  *h = std::max(1, static_cast<int>(std::lround(fh * scale)));
-}
-
+#if RORAR_HAVE_CAIRO
 Outcome MakeThumbnail(const LoadedFilter &filter, const Options &o,
                       const std::string &inPath, const std::string &outPath) {
   if (IsSameFile(inPath, outPath)) {
@@ -38,7 +28,11 @@ Outcome MakeThumbnail(const LoadedFilter &filter, const Options &o,
             outPath + " is the input itself; it is not written over",
             {}};
   }
-  PictureMaker maker(o.decoder());
+  // Drawn as the shapes come, into a PNG in memory: nothing of the picture
+  // is kept, and the file is written only once the thumbnail is whole.
+  StringSink png;
+  PngWriter drawing(png, Sizing::FitInside(o.size, o.size));
+  PictureMaker maker(drawing, o.decoder());
   ReadRequest request;
   request.observe = maker.observer();
   request.maxObjects = o.maxObjects;
@@ -47,36 +41,33 @@ Outcome MakeThumbnail(const LoadedFilter &filter, const Options &o,
   if (out.status != kOk) {
     return out;
   }
-  Picture picture = maker.take();
-  int w = 0, h = 0;
-  FittedSize(picture.frame, o.size, &w, &h);
-  std::string bytes, error;
-#if RORAR_HAVE_CAIRO
-  bytes = PngOf(picture, w, h, &error);
-#endif
-  if (bytes.empty()) {
+  maker.finish();
+  std::string error;
+  if (!drawing.finish(&error)) {
     return {kFailed, error, out.warning};
   }
   // Into the output's own file: tumbler opens it before it runs the
   // thumbnailer and reads it back through that opening, so a new file
   // renamed over it would never be seen.
-  if (!WriteInPlace(outPath, bytes, &error)) {
+  if (!WriteInPlace(outPath, png.text, &error)) {
     return {kNoOutput, "cannot write " + outPath + ": " + error, out.warning};
   }
   return out;
 }
+#endif
 
 } // namespace
 
 int Thumbnail(const Options &o) {
-  if (!RORAR_HAVE_CAIRO) {
-    std::fprintf(stderr,
-                 "%s: this pictool was built without cairo and draws no "
-                 "thumbnails; build it with cairo (Debian package "
-                 "libcairo2-dev)\n",
-                 gProgram);
-    return kUsage;
-  }
+#if !RORAR_HAVE_CAIRO
+  (void)o;
+  std::fprintf(stderr,
+               "%s: this pictool was built without cairo and draws no "
+               "thumbnails; build it with cairo (Debian package "
+               "libcairo2-dev)\n",
+               gProgram);
+  return kUsage;
+#else
   std::unique_ptr<LoadedFilter> filter = Load(o);
   if (!filter) {
     return kFailed;
@@ -90,6 +81,7 @@ int Thumbnail(const Options &o) {
   }
   Report(in, r);
   return r.status;
+#endif
 }
 
 } // namespace pictool
