@@ -19,9 +19,9 @@
 #include "lean_file.h"
 #include "picture.h"
 #include "random_picture.h"
+#include "reading.h"
 #include "rorar_udi.h"
 #include "svg.h"
-#include "viewer.h"
 
 using namespace rorar;
 
@@ -70,11 +70,11 @@ void Decode(const std::vector<uint8_t> &bytes) {
 size_t Svg(const std::vector<uint8_t> &bytes) {
   bench::LeanFile file(bytes);
   host::PictureMaker maker;
-  host::ReadOptions ro;
+  test::ReadOptions ro;
   ro.record = false;
   ro.observe = [&maker](int routine, int32_t code, const uint8_t *record,
                         size_t n) { maker.add(routine, code, record, n); };
-  host::ReadPicture(host::FilterApi::fromGetRtns(&VwGetRtns), file.file(), ro);
+  test::ReadPicture(host::FilterApi::fromGetRtns(&VwGetRtns), file.file(), ro);
   return host::SvgOf(maker.take()).size();
 }
 

@@ -14,14 +14,6 @@ static OutputRoutines *Self(VwUser user1) {
   return reinterpret_cast<OutputRoutines *>(user1);
 }
 
-void OutputRoutines::clear() {
-  calls.clear();
-  failed = false;
-  objects = 0;
-  ended = false;
-  endBreaks = 0;
-}
-
 void OutputRoutines::add(int routine, int32_t code, int32_t size,
                          const void *record, VwUser u1, VwUser u2, int32_t zero,
                          int32_t answer) {
@@ -34,11 +26,11 @@ void OutputRoutines::add(int routine, int32_t code, int32_t size,
     if (observe) {
       observe(routine, code, n != 0 ? p : nullptr, n);
     }
-    if (!recording && !observeCall) {
+    if (!observeCall) {
       return;
     }
-    // The one call being made: its storage is reused when it is not kept.
-    Call &call = recording ? calls.emplace_back() : current_;
+    // The one call being made, in storage reused from call to call.
+    Call &call = current_;
     call.routine = routine;
     call.code = code;
     call.size = size;
@@ -48,9 +40,7 @@ void OutputRoutines::add(int routine, int32_t code, int32_t size,
     call.user2 = u2;
     call.answer = answer;
     call.bytes.assign(p, p + n);
-    if (observeCall) {
-      observeCall(call);
-    }
+    observeCall(call);
   } catch (...) {
     failed = true;
   }

@@ -1,9 +1,9 @@
 // output_routines.h - the host's output routines, the five that the filter
-// calls: each call is counted, handed to the observers as it is made, and
-// kept only when asked (recording, for the tests and the trace), with the
-// routine's ID, its code, the size and a copy of the record's bytes taken at
-// call time (the filter's pointer is valid only during the call), and the
-// user values. The break routine answers by a script.
+// calls: each call is counted and handed to the observers as it is made,
+// whole when asked (for the trace), with the routine's ID, its code, the size
+// and a copy of the record's bytes taken at call time (the filter's pointer
+// is valid only during the call), and the user values. The break routine
+// answers by a script.
 #pragma once
 
 #include <cstdint>
@@ -50,23 +50,18 @@ public:
   void installOnly(VwProc *proc, VwSetSoRtnFn setSoRtn, VwSetUserFn setUser,
                    const std::vector<int> &ids, VwUser tag = 0x5EC0);
 
-  bool recording = true; // calls are counted always, stored only if set
-  CallObserver observe;  // sees every call, stored or not
-  // Sees every call whole, as it would be stored (a break with its
-  // answer), stored or not; valid only during the call.
+  CallObserver observe; // sees every call
+  // Sees every call whole (a break with its answer), after observe; valid
+  // only during the call.
   std::function<void(const Call &)> observeCall;
-  std::vector<Call> calls;
-  // A call could not be stored or observed: memory ran out, or the observer
-  // threw. The routines are called from the filter's C code, which nothing
-  // may be thrown through; instead nothing more is stored or observed, and
-  // every later break of code 10 asks to pause so that the read call
-  // returns at once.
+  // A call could not be observed: memory ran out, or an observer threw. The
+  // routines are called from the filter's C code, which nothing may be
+  // thrown through; instead nothing more is observed, and every later break
+  // of code 10 asks to pause so that the read call returns at once.
   bool failed = false;
   uint64_t objects = 0; // breaks of code 10 seen
   bool ended = false;   // a break of code 2 was seen
   uint64_t endBreaks = 0;
-
-  void clear();
 
   static int32_t Break(int32_t code, int32_t zero, VwUser u1, VwUser u2);
   static void SectionType(int32_t type, VwUser u1, VwUser u2);
@@ -79,7 +74,7 @@ public:
 private:
   void add(int routine, int32_t code, int32_t size, const void *record,
            VwUser u1, VwUser u2, int32_t zero = 0, int32_t answer = 0);
-  Call current_; // the call observed whole but not stored
+  Call current_; // the call observed whole, its storage reused
 };
 
 // What a record of `size` bytes holds of T; the rest of a short record

@@ -250,12 +250,4 @@ void PictureMaker::text(const uint8_t *bytes, size_t size) {
   emit(s);
 }
 
-Picture PictureOf(const std::vector<Call> &calls) {
-  PictureMaker maker;
-  for (const Call &call : calls) {
-    maker.add(call.routine, call.code, call.bytes.data(), call.bytes.size());
-  }
-  return maker.take();
-}
-
 } // namespace rorar::host

@@ -164,9 +164,6 @@ private:
   bool inPolygon_ = false;
 };
 
-// The picture that a call trace draws.
-Picture PictureOf(const std::vector<Call> &calls);
-
 // The CSS family list for a logical font's face name (UTF-8, empty for
 // none) and pitch-and-family byte.
 std::string FamilyOf(const std::string &face, uint8_t pitchAndFamily);

@@ -5,7 +5,6 @@
 
 #include "pic_format.h"
 #include "session.h"
-#include "viewer.h"
 
 namespace rorar::host {
 
@@ -45,6 +44,11 @@ struct Budget {
     return spent(objects) || (timed && Clock::now() >= deadline);
   }
 };
+
+// A break answer that pauses after every `every`-th drawing object.
+int32_t PauseEvery(uint64_t every, uint64_t objects) {
+  return every != 0 && objects % every == 0 ? 1 : 0;
+}
 
 // How the read calls stopped.
 enum class Stop { Ended, Cut, NoMemory, NoEnd };
@@ -119,7 +123,6 @@ ReadResult ReadFile(const FilterApi &api, InputFile &file,
   budget.deadline = Clock::now() + request.maxTime;
   FactsCounter counter(&r.facts);
   OutputRoutines out;
-  out.recording = false;
   out.observe = [&](int routine, int32_t code, const uint8_t *bytes,
                     size_t size) {
     if (routine == SO_VECTOROBJECT && code == SO_OBJ_POINTS) {

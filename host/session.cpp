@@ -58,18 +58,4 @@ void Session::restore(const PicSave &save) {
   api_.streamSeek(handle_, proc_);
 }
 
-uint64_t Session::readToEnd(bool restoreAtPause, uint64_t maxCalls) {
-  uint64_t calls = 0;
-  while (calls < maxCalls) {
-    calls++;
-    if (readOnce() || routines_.failed) {
-      break;
-    }
-    if (restoreAtPause) {
-      restore(checkpoint());
-    }
-  }
-  return calls;
-}
-
 } // namespace rorar::host

@@ -37,13 +37,6 @@ public:
   // VwSetData then VwStreamSeek.
   void restore(const PicSave &save);
 
-  // Reads until the picture has ended, calling VwStreamRead again after
-  // every pause; with `restoreAtPause` a checkpoint is taken at every pause
-  // and restored at once. Gives up after `maxCalls` read calls, or when the
-  // output routines have failed. Returns the number of read calls made.
-  uint64_t readToEnd(bool restoreAtPause = false,
-                     uint64_t maxCalls = UINT64_C(1) << 32);
-
 private:
   const FilterApi &api_;
   OutputRoutines &routines_;

@@ -21,8 +21,8 @@
 #include "linked.h"
 #include "margin_png.h"
 #include "memfile.h"
+#include "reading.h"
 #include "text_sides.h"
-#include "viewer.h"
 
 using namespace rorar;
 
@@ -82,12 +82,12 @@ int Margin(const std::string &pic, const std::string &out, int width,
     return 2;
   }
   test::MemFile file(std::vector<uint8_t>(bytes.begin(), bytes.end()));
-  host::Reading r = host::ReadPicture(test::Api(), file.file());
+  test::Reading r = test::ReadPicture(test::Api(), file.file());
   if (!r.ok()) {
     std::fprintf(stderr, "%s: not read\n", pic.c_str());
     return 2;
   }
-  host::Picture p = host::PictureOf(r.calls);
+  host::Picture p = test::PictureOf(r.calls);
   host::StringSink png;
   test::MarginPngWriter writer(png, width, margin);
   writer.begin(p.frame);

@@ -6,6 +6,7 @@
 #include "linked.h"
 #include "memfile.h"
 #include "plain_decoder.h"
+#include "reading.h"
 #include "rorar_udi.h"
 #include "session.h"
 
@@ -112,13 +113,13 @@ bool SameAsClean(const DriveConfig &config) {
 // The calls of one uninterrupted reading without faults.
 std::vector<host::Call> CleanCalls(const std::vector<uint8_t> &file) {
   test::MemFile mem(file);
-  host::OutputRoutines rec;
+  test::RecordingRoutines rec;
   host::Session s(Api(), mem.file(), rec);
   if (!s.ok() || s.open() != VW_OK) {
     return {};
   }
   s.section();
-  s.readToEnd(false, file.size() + 2);
+  test::ReadToEnd(s, rec, false, file.size() + 2);
   return rec.calls;
 }
 
@@ -292,7 +293,7 @@ void AtPause(host::Session *s, const DriveConfig &config, size_t fileSize,
 // The whole host sequence over `mem` under `config`, every read call
 // checked; the calls are kept in `out`. The problem, or empty.
 std::string ReadUnder(test::MemFile *mem, size_t fileSize,
-                      const DriveConfig &config, host::OutputRoutines *out,
+                      const DriveConfig &config, test::RecordingRoutines *out,
                       uint64_t *readCalls) {
   out->pauseAfter = [&config](uint64_t objects) {
     return static_cast<int32_t>((config.pauses >> (objects % 8)) & 1);
@@ -364,7 +365,7 @@ DriveResult Drive(const std::vector<uint8_t> &file, const DriveConfig &config) {
   DriveResult result;
   test::MemFile mem(file, config.fault == FaultKind::Start ? config.where : 0);
   ArmFaults(&mem, config);
-  host::OutputRoutines out;
+  test::RecordingRoutines out;
   result.problem =
       ReadUnder(&mem, file.size(), config, &out, &result.readCalls);
   if (!result.problem.empty()) {

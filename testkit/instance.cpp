@@ -41,7 +41,7 @@ void Instance::seekTo(int32_t position) {
 
 std::vector<test::DrawnObject> Instance::drawRest() {
   rec.clear();
-  s.readToEnd();
+  ReadToEnd(s, rec);
   return test::DrawingOf(rec.calls);
 }
 

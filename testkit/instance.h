@@ -8,7 +8,7 @@
 
 #include "drawing.h"
 #include "memfile.h"
-#include "output_routines.h"
+#include "reading.h"
 #include "session.h"
 
 namespace rorar::test {
@@ -33,11 +33,13 @@ struct Instance {
   int32_t tell() { return s.checkpoint().position; }
   // Restores the current point and size of now, at `position`.
   void seekTo(int32_t position);
+  // Reads to the end of the picture (ReadToEnd); the read calls made.
+  uint64_t readToEnd() { return ReadToEnd(s, rec); }
   // The rest of the picture, read to its end.
   std::vector<test::DrawnObject> drawRest();
 
   test::MemFile file;
-  host::OutputRoutines rec;
+  test::RecordingRoutines rec;
   host::Session s;
 };
 

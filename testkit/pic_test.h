@@ -16,8 +16,8 @@
 #include "instance.h"
 #include "linked.h"
 #include "memfile.h"
-#include "output_routines.h"
 #include "picbuild.h"
+#include "reading.h"
 #include "session.h"
 
 namespace rorar::host {
@@ -217,7 +217,7 @@ enum class Way { OneGo, PauseEach, RestoreEach };
 inline DrawingRun ReadOneWay(const Bytes &pic, Way way) {
   DrawingRun out;
   test::MemFile file(pic);
-  host::OutputRoutines rec;
+  test::RecordingRoutines rec;
   host::Session s(Api(), file.file(), rec);
   EXPECT_TRUE(s.ok());
   if (!s.ok()) {
@@ -229,7 +229,7 @@ inline DrawingRun ReadOneWay(const Bytes &pic, Way way) {
   if (way != Way::OneGo) {
     rec.pauseAfter = [](uint64_t) { return 1; };
   }
-  uint64_t calls = s.readToEnd(way == Way::RestoreEach, 100000);
+  uint64_t calls = test::ReadToEnd(s, rec, way == Way::RestoreEach, 100000);
   EXPECT_TRUE(rec.ended);
   EXPECT_EQ(rec.endBreaks, 1u);
   EXPECT_EQ(calls, way == Way::OneGo ? 1 : rec.objects + 1);

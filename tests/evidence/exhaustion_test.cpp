@@ -17,8 +17,8 @@
 #include "drawing.h"
 #include "linked.h"
 #include "memfile.h"
-#include "output_routines.h"
 #include "picbuild.h"
+#include "reading.h"
 #include "vs_pic/vs_proc.h"
 
 using namespace rorar;
@@ -37,7 +37,7 @@ Stop RunSequence(const test::AllocWatch &watch) {
   test::MemFile file(
       test::PicBuilder().move(1, 2).line(3, 4).text(0, "x").end().take());
   file.related["side.pic"] = test::PicBuilder().line(9, 9).end().take();
-  host::OutputRoutines rec;
+  test::RecordingRoutines rec;
 
   VwProc *proc = api.allocProc();
   if (proc == nullptr) {

@@ -23,7 +23,7 @@
 #include "linked.h"
 #include "memfile.h"
 #include "random_picture.h"
-#include "viewer.h"
+#include "reading.h"
 
 using namespace rorar;
 
@@ -55,11 +55,11 @@ std::string Render(const std::vector<uint8_t> &pic, bool pdf) {
                                      : static_cast<host::DocumentWriter &>(png);
   host::PictureMaker maker(writer);
   test::MemFile file(pic);
-  host::ReadOptions o;
+  test::ReadOptions o;
   o.record = false;
   o.observe = [&maker](int routine, int32_t code, const uint8_t *bytes,
                        size_t size) { maker.add(routine, code, bytes, size); };
-  host::Reading r = host::ReadPicture(test::Api(), file.file(), o);
+  test::Reading r = test::ReadPicture(test::Api(), file.file(), o);
   maker.finish();
   std::string error;
   if (!r.ended || !writer.finish(&error)) {

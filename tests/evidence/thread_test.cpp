@@ -12,6 +12,7 @@
 #include "linked.h"
 #include "memfile.h"
 #include "random_picture.h"
+#include "reading.h"
 #include "session.h"
 
 using namespace rorar;
@@ -66,7 +67,7 @@ private:
 
   uint32_t random_;
   test::MemFile file_;
-  host::OutputRoutines rec_;
+  test::RecordingRoutines rec_;
   host::Session session_;
   std::vector<PicSave> saved_;
   int rewinds_ = 0;

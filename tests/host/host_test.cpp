@@ -23,19 +23,24 @@
 #include "picbuild.h"
 #include "picture.h"
 #include "posixfile.h"
+#include "reading.h"
 #include "session.h"
 #include "svg.h"
 #include "trace_json.h"
-#include "viewer.h"
 
 using namespace rorar::host;
+using rorar::test::Checkpoint;
 using rorar::test::DrawingOf;
 using rorar::test::DrawnObject;
 using rorar::test::LoadedApi;
 using rorar::test::MemFile;
 using rorar::test::PicBuilder;
 using rorar::test::PictureFor;
+using rorar::test::PictureOf;
 using rorar::test::Read;
+using rorar::test::Reading;
+using rorar::test::ReadOptions;
+using rorar::test::ReadPicture;
 using rorar::test::Sample;
 using Points = std::vector<std::pair<int, int>>;
 
@@ -290,7 +295,7 @@ TEST(Pauses, MemoryRunningOutInAnOutputRoutineStopsTheReading) {
 TEST(Pauses, RestoringAnyCheckpointReproducesTheRestOfTheDrawing) {
   for (const char *name : kSamples) {
     MemFile file(Sample(name));
-    OutputRoutines rec;
+    rorar::test::RecordingRoutines rec;
     rec.pauseAfter = [](uint64_t) { return 1; };
     Session s(LoadedApi(), file.file(), rec);
     ASSERT_TRUE(s.ok());
@@ -308,7 +313,7 @@ TEST(Pauses, RestoringAnyCheckpointReproducesTheRestOfTheDrawing) {
     for (const Checkpoint &cp : cps) {
       rec.clear();
       s.restore(cp.save);
-      s.readToEnd();
+      rorar::test::ReadToEnd(s, rec);
       ASSERT_TRUE(rec.ended);
       std::vector<Call> rest(all.begin() + static_cast<long>(cp.calls),
                              all.end());

@@ -15,7 +15,7 @@
 #include "loader.h"
 #include "memfile.h"
 #include "picture.h"
-#include "viewer.h"
+#include "reading.h"
 
 namespace rorar::test {
 
@@ -43,19 +43,19 @@ inline const host::FilterApi &LoadedApi() {
 }
 
 // `pic` read as a viewer reads it, pausing every `pauseEvery` objects.
-inline host::Reading Read(const std::vector<uint8_t> &pic,
+inline test::Reading Read(const std::vector<uint8_t> &pic,
                           uint64_t pauseEvery = 256) {
   MemFile file(pic);
-  host::ReadOptions o;
+  test::ReadOptions o;
   o.pauseEvery = pauseEvery;
-  return host::ReadPicture(LoadedApi(), file.file(), o);
+  return test::ReadPicture(LoadedApi(), file.file(), o);
 }
 
 // The drawing model of `pic`, which must read to its end.
 inline host::Picture PictureFor(const std::vector<uint8_t> &pic) {
-  host::Reading r = Read(pic);
+  test::Reading r = Read(pic);
   EXPECT_TRUE(r.ok() && r.ended);
-  return host::PictureOf(r.calls);
+  return test::PictureOf(r.calls);
 }
 
 } // namespace rorar::test

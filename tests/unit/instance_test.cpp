@@ -189,7 +189,7 @@ TEST(SetUser, EveryRoutineGetsBothValuesInOrder) {
 // place of the break routine its 0 lets a read run to the end.
 TEST(SoDummy, UnregisteredRoutinesDoNothing) {
   test::MemFile file(Checked(test::PicBuilder().line(1, 2).line(3, 4).take()));
-  host::OutputRoutines rec;
+  test::RecordingRoutines rec;
   rec.pauseAfter = [](uint64_t) { return 1; };
   VwProc *proc = Api().allocProc();
   CharFile *handle = nullptr;

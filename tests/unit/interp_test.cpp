@@ -108,7 +108,7 @@ TEST(StreamRead, PreambleOfEveryCallCarriesTheRecordsInForce) {
       Checked(test::PicBuilder().color(2).text(0x10, "x").line(1, 1).take()));
   t.rec.pauseAfter = [](uint64_t) { return 1; };
   ASSERT_EQ(t.start(), 0);
-  EXPECT_EQ(t.s.readToEnd(), 3u);
+  EXPECT_EQ(t.readToEnd(), 3u);
   const FontRecord font = Font(240, 2700);
   const auto later = Preamble(Pen(0x00AA00), font, Brush(0x00AA00));
   EXPECT_EQ(t.rec.calls,

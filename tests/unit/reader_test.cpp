@@ -170,7 +170,7 @@ TEST(BlockReader, SeekOutsideTheBufferReadsTheTargetsBlock) {
     t.seekTo(8191);
     EXPECT_EQ(Ops(t.file.log), "seek(0,4096) read(4096)=4096");
     t.rec.clear();
-    t.s.readToEnd();
+    t.readToEnd();
     EXPECT_EQ(t.rec.calls,
               Seq({Preamble(),
                    Colour(0xAA0000),
@@ -191,7 +191,7 @@ TEST(BlockReader, SeekOutsideTheBufferReadsTheTargetsBlock) {
     t.seekTo(8192);
     EXPECT_EQ(Ops(t.file.log), "seek(0,8192) read(4096)=809");
     t.rec.clear();
-    t.s.readToEnd();
+    t.readToEnd();
     EXPECT_EQ(t.rec.calls,
               Seq({Preamble(),
                    {Obj(SO_OBJ_LINE, Line(0, 0, 5, 6)), Break(10), Break(2)}}));

@@ -54,7 +54,7 @@ TEST(StreamSection, SecondStartRestoresTheDefaults) {
   EXPECT_EQ(t.rec.calls, kSectionCalls);
   t.rec.clear();
   t.rec.pauseAfter = nullptr;
-  t.s.readToEnd();
+  t.readToEnd();
   EXPECT_EQ(
       t.rec.calls,
       Seq({Preamble(),

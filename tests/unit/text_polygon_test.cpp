@@ -200,7 +200,7 @@ TEST(Text, RecordKeepsATerminator) {
         Checked(test::PicBuilder().text(0, Chars(600)).text(0, last).take()));
     ASSERT_EQ(t.s.open(), 0);
     t.s.section();
-    t.s.readToEnd();
+    t.readToEnd();
     const TextRecord &text = t.s.proc()->pic.text;
     EXPECT_EQ(text.head.count, std::strlen(last));
     EXPECT_STREQ(text.text, last);
@@ -332,7 +332,7 @@ TEST(Polygon, OutlinedPenSequence) {
     Instance t(pic);
     t.rec.pauseAfter = [](uint64_t n) { return n == 1 ? 1 : 0; };
     ASSERT_EQ(t.start(), 0);
-    EXPECT_EQ(t.s.readToEnd(), 2u);
+    EXPECT_EQ(t.readToEnd(), 2u);
     EXPECT_EQ(t.rec.calls,
               Seq({head,
                    Preamble(Pen(0xFF5555), Font(), Brush(0xFF5555)),

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "memfile.h"
+#include "reading.h"
 #include "session.h"
 
 using namespace rorar::host;
@@ -26,7 +27,7 @@ std::vector<Call> Read(const std::vector<uint8_t> &bytes,
                        const std::vector<int> &ids) {
   FilterApi api = FilterApi::fromGetRtns(&VwGetRtns);
   MemFile file(bytes);
-  OutputRoutines routines;
+  rorar::test::RecordingRoutines routines;
   Session session(api, file.file(), routines);
   if (!session.ok()) {
     return {};

@@ -1,20 +1,50 @@
-#include "viewer.h"
+#include "reading.h"
 
-namespace rorar::host {
+namespace rorar::test {
 
-Reading ReadPicture(const FilterApi &api, BlockFile *file,
+RecordingRoutines::RecordingRoutines() {
+  observeCall = [this](const host::Call &call) {
+    if (recording) {
+      calls.push_back(call);
+    }
+  };
+}
+
+void RecordingRoutines::clear() {
+  calls.clear();
+  failed = false;
+  objects = 0;
+  ended = false;
+  endBreaks = 0;
+}
+
+uint64_t ReadToEnd(host::Session &session, const host::OutputRoutines &routines,
+                   bool restoreAtPause, uint64_t maxCalls) {
+  uint64_t calls = 0;
+  while (calls < maxCalls) {
+    calls++;
+    if (session.readOnce() || routines.failed) {
+      break;
+    }
+    if (restoreAtPause) {
+      session.restore(session.checkpoint());
+    }
+  }
+  return calls;
+}
+
+Reading ReadPicture(const host::FilterApi &api, BlockFile *file,
                     const ReadOptions &options) {
   Reading reading;
-  OutputRoutines routines;
+  RecordingRoutines routines;
   routines.recording = options.record;
   routines.observe = options.observe;
-  routines.observeCall = options.observeCall;
   uint64_t every = options.pauseEvery;
   routines.pauseAfter = [every](uint64_t objects) {
-    return PauseEvery(every, objects);
+    return every != 0 && objects % every == 0 ? 1 : 0;
   };
   {
-    Session session(api, file, routines);
+    host::Session session(api, file, routines);
     if (!session.ok()) {
       reading.openResult = VW_ERR_NOMEMORY;
       return reading;
@@ -51,4 +81,12 @@ Reading ReadPicture(const FilterApi &api, BlockFile *file,
   return reading;
 }
 
-} // namespace rorar::host
+host::Picture PictureOf(const std::vector<host::Call> &calls) {
+  host::PictureMaker maker;
+  for (const host::Call &call : calls) {
+    maker.add(call.routine, call.code, call.bytes.data(), call.bytes.size());
+  }
+  return maker.take();
+}
+
+} // namespace rorar::test
