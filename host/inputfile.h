@@ -1,13 +1,10 @@
 // inputfile.h - an input as the filter reads it and as a host looks into
-// it: a BlockFile, its size, and reads at any offset. OpenInput opens a
-// file by name, or "-" for the standard input, and holds in memory what
-// cannot be read at random (a pipe, a FIFO, a terminal).
+// it: a BlockFile, its size, and reads at any offset. The file objects
+// (posixfile.h, heldfile.h) are inputs; open_input.h opens one by name.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <string>
 
 #include "vwfile.h"
 
@@ -26,13 +23,5 @@ public:
   // The byte at `offset`, or -1 outside the file.
   int byteAt(int64_t offset) const;
 };
-
-// Opens `path` ("-": the standard input) for reading. A regular file is
-// read from the file system as the filter asks; anything else is read whole
-// into memory first, at most `heldCap` bytes of it. Null, with the reason
-// in `error`, when it cannot be opened or read, is a folder, or is larger
-// than that.
-std::unique_ptr<InputFile> OpenInput(const std::string &path, size_t heldCap,
-                                     std::string *error);
 
 } // namespace rorar::host

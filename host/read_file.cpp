@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "open_input.h"
 #include "pic_format.h"
 #include "session.h"
 
@@ -190,17 +191,6 @@ ReadResult ReadFile(const FilterApi &api, InputFile &file,
     r.warning = EarlyEndingWarning(r.facts.ending);
   }
   return r;
-}
-
-int ExitStatusOf(const ReadResult &r) {
-  switch (r.status) {
-  case ReadStatus::Ok:
-    return 0;
-  case ReadStatus::Unreadable:
-    return 2;
-  default:
-    return 1;
-  }
 }
 
 const char *VerdictName(const ReadResult &r) {

@@ -87,10 +87,6 @@ ReadResult ReadFile(const FilterApi &api, InputFile &file,
 bool SignatureSoFar(const uint8_t *bytes, size_t n);
 extern const char *const kNotPicMessage;
 
-// A command line tool's exit status for the reading: 0 read, 2 unreadable,
-// 1 refused or failed (pictool's, and the web module's for the page).
-int ExitStatusOf(const ReadResult &r);
-
 // "complete", "incomplete", "not-pic" or "unreadable".
 const char *VerdictName(const ReadResult &r);
 

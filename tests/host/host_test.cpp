@@ -20,6 +20,7 @@
 #include "loaded.h"
 #include "loader.h"
 #include "memfile.h"
+#include "open_input.h"
 #include "picbuild.h"
 #include "picture.h"
 #include "posixfile.h"

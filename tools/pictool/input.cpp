@@ -44,6 +44,17 @@ Outcome CheckInput(const Options &o, const std::string &path) {
   return OutcomeOf(r);
 }
 
+int ExitStatusOf(const ReadResult &r) {
+  switch (r.status) {
+  case ReadStatus::Ok:
+    return kOk;
+  case ReadStatus::Unreadable:
+    return kUnreadable;
+  default:
+    return kFailed;
+  }
+}
+
 Outcome OutcomeOf(const ReadResult &r) {
   Outcome out{ExitStatusOf(r), r.message, r.warning};
   if (r.status == ReadStatus::NotPic) {

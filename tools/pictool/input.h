@@ -36,9 +36,12 @@ ReadInput(const rorar::host::LoadedFilter &filter, const Options &o,
 // ReadInput would, without reading its picture.
 Outcome CheckInput(const Options &o, const std::string &path);
 
-// The reading's exit status (kOk, kUnreadable, or kFailed for a file
-// refused or whose reading failed), message and warning; a file
-// without the signature names --force.
+// The reading's exit status: kOk, kUnreadable, or kFailed for a file
+// refused or whose reading failed.
+int ExitStatusOf(const rorar::host::ReadResult &r);
+
+// The reading's exit status, message and warning; a file without the
+// signature names --force.
 Outcome OutcomeOf(const rorar::host::ReadResult &r);
 
 // Tells on the standard error what went wrong with `file`, if anything.

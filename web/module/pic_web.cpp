@@ -55,6 +55,12 @@ std::string InfoOf(const ReadResult &r, const Frame &frame) {
   return j.done();
 }
 
+// pictool's exit status for the reading: 0 read, 2 unreadable, 1 refused
+// or failed.
+int StatusOf(const ReadResult &r) {
+  return r.ok() ? 0 : r.status == ReadStatus::Unreadable ? 2 : 1;
+}
+
 // The host's one reading of a file, held in memory as pictool holds a
 // pipe, drawn as pictool draws it.
 Result Read(const FilterApi &api, std::vector<uint8_t> bytes) {
@@ -64,7 +70,7 @@ Result Read(const FilterApi &api, std::vector<uint8_t> bytes) {
   ReadRequest request;
   request.observe = maker.observer();
   ReadResult read = ReadFile(api, file, request);
-  r.status = ExitStatusOf(read);
+  r.status = StatusOf(read);
   r.message = read.message;
   r.warning = read.warning;
   Picture picture = maker.take();
