@@ -19,46 +19,32 @@ int64_t HeldFile::readAt(int64_t offset, void *dst, size_t n) const {
   return static_cast<int64_t>(got);
 }
 
-int32_t HeldFile::Close(BlockFile *self) {
-  (void)self; // the object belongs to whoever made it
-  return 0;
+int32_t HeldFile::close() {
+  return 0; // the object belongs to whoever made it
 }
 
-int32_t HeldFile::Read(BlockFile *self, void *dst, uint32_t wanted,
-                       uint32_t *delivered) {
-  HeldFile *f = BlockFileObject<HeldFile>::ownerOf(self);
-  int64_t got = f->readAt(f->position_, dst, wanted);
+int32_t HeldFile::read(void *dst, uint32_t wanted, uint32_t *delivered) {
+  int64_t got = readAt(position_, dst, wanted);
   *delivered = got > 0 ? static_cast<uint32_t>(got) : 0;
-  f->position_ += *delivered;
+  position_ += *delivered;
   return got < 0 ? -1 : 0;
 }
 
-int32_t HeldFile::Seek(BlockFile *self, uint32_t origin, int32_t offset) {
-  HeldFile *f = BlockFileObject<HeldFile>::ownerOf(self);
-  int64_t base = origin == VwSeekEnd   ? f->size()
-                 : origin == VwSeekCur ? f->position_
+int32_t HeldFile::seek(uint32_t origin, int32_t offset) {
+  int64_t base = origin == VwSeekEnd   ? size()
+                 : origin == VwSeekCur ? position_
                                        : 0;
   int64_t to = base + offset;
   if (to < 0 || to > INT32_MAX) {
     return -1;
   }
-  f->position_ = to;
+  position_ = to;
   return 0;
 }
 
-int32_t HeldFile::Tell(BlockFile *self, int32_t *position) {
-  HeldFile *f = BlockFileObject<HeldFile>::ownerOf(self);
-  *position = static_cast<int32_t>(f->position_);
+int32_t HeldFile::tell(int32_t *position) {
+  *position = static_cast<int32_t>(position_);
   return 0;
-}
-
-int32_t HeldFile::Open(BlockFile **result, int32_t kind, const void *what,
-                       int32_t one) {
-  (void)result;
-  (void)kind;
-  (void)what;
-  (void)one;
-  return -1;
 }
 
 } // namespace rorar::host

@@ -79,26 +79,23 @@ int64_t PosixFile::readAt(int64_t offset, void *dst, size_t n) const {
   return static_cast<int64_t>(got);
 }
 
-int32_t PosixFile::Close(BlockFile *self) {
-  PosixFile *f = from(self);
-  if (f->ownedByFilter_) {
-    delete f;
+int32_t PosixFile::close() {
+  if (ownedByFilter_) {
+    delete this;
     return 0;
   }
-  if (f->fd_ >= 0) {
-    ::close(f->fd_);
-    f->fd_ = -1;
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
   }
   return 0;
 }
 
-int32_t PosixFile::Read(BlockFile *self, void *dst, uint32_t wanted,
-                        uint32_t *delivered) {
-  PosixFile *f = from(self);
+int32_t PosixFile::read(void *dst, uint32_t wanted, uint32_t *delivered) {
   uint32_t got = 0;
   int32_t result = 0;
   while (got < wanted) {
-    ssize_t r = ::read(f->fd_, static_cast<uint8_t *>(dst) + got, wanted - got);
+    ssize_t r = ::read(fd_, static_cast<uint8_t *>(dst) + got, wanted - got);
     if (r < 0 && errno == EINTR) {
       continue;
     }
@@ -115,21 +112,19 @@ int32_t PosixFile::Read(BlockFile *self, void *dst, uint32_t wanted,
   return result;
 }
 
-int32_t PosixFile::Seek(BlockFile *self, uint32_t origin, int32_t offset) {
-  PosixFile *f = from(self);
+int32_t PosixFile::seek(uint32_t origin, int32_t offset) {
   int whence = origin == VwSeekEnd   ? SEEK_END
                : origin == VwSeekCur ? SEEK_CUR
                                      : SEEK_SET;
-  off_t to = lseek(f->fd_, static_cast<off_t>(offset), whence);
+  off_t to = lseek(fd_, static_cast<off_t>(offset), whence);
   if (to < 0 || to > INT32_MAX) {
     return -1;
   }
   return 0;
 }
 
-int32_t PosixFile::Tell(BlockFile *self, int32_t *position) {
-  PosixFile *f = from(self);
-  off_t at = lseek(f->fd_, 0, SEEK_CUR);
+int32_t PosixFile::tell(int32_t *position) {
+  off_t at = lseek(fd_, 0, SEEK_CUR);
   if (at < 0 || at > INT32_MAX) {
     return -1;
   }

@@ -41,17 +41,16 @@ public:
 private:
   PosixFile(int fd, std::string path, int64_t size);
   friend struct BlockFileObject<PosixFile>;
-  static int32_t Close(BlockFile *self);
-  static int32_t Read(BlockFile *self, void *dst, uint32_t wanted,
-                      uint32_t *delivered);
-  static int32_t Seek(BlockFile *self, uint32_t origin, int32_t offset);
-  static int32_t Tell(BlockFile *self, int32_t *position);
+  int32_t close();
+  int32_t read(void *dst, uint32_t wanted, uint32_t *delivered);
+  int32_t seek(uint32_t origin, int32_t offset);
+  int32_t tell(int32_t *position);
   static int32_t Open(BlockFile **result, int32_t kind, const void *what,
                       int32_t one);
   static int32_t OpenOrThrow(BlockFile **result, int32_t kind, const void *what,
                              int32_t one); // Open, but throws std::bad_alloc
 
-  BlockFileObject<PosixFile> object_{this};
+  BlockFileObject<PosixFile> object_{this, &Open};
   int fd_;
   std::string path_;
   int64_t size_;

@@ -39,85 +39,80 @@ std::vector<FileOp> MemFile::ops(FileOp::Kind kind) const {
 
 void MemFile::clearLog() { log.clear(); }
 
-int32_t MemFile::Close(BlockFile *self) {
-  MemFile *f = from(self);
-  f->closes++;
-  f->closed = true;
-  f->log.push_back(FileOp(FileOp::Close));
-  f->log.back().position = f->position_;
+int32_t MemFile::close() {
+  closes++;
+  closed = true;
+  log.push_back(FileOp(FileOp::Close));
+  log.back().position = position_;
   return 0;
 }
 
-int32_t MemFile::Read(BlockFile *self, void *dst, uint32_t wanted,
-                      uint32_t *delivered) {
-  MemFile *f = from(self);
-  f->reads++;
+int32_t MemFile::read(void *dst, uint32_t wanted, uint32_t *delivered) {
+  reads++;
   FileOp op(FileOp::Read);
   op.wanted = wanted;
-  op.position = f->position_;
+  op.position = position_;
 
-  int64_t size = static_cast<int64_t>(f->data_.size());
-  int64_t at = f->position_;
+  int64_t size = static_cast<int64_t>(data_.size());
+  int64_t at = position_;
   uint32_t n = 0;
   if (at >= 0 && at < size) {
     int64_t left = size - at;
     n = left < wanted ? static_cast<uint32_t>(left) : wanted;
   }
   int32_t result = 0;
-  if (f->readFault.hits(f->reads)) {
-    n = n < f->readFault.deliver ? n : f->readFault.deliver;
-    result = f->readFault.fail ? -3 : 0;
+  if (readFault.hits(reads)) {
+    n = n < readFault.deliver ? n : readFault.deliver;
+    result = readFault.fail ? -3 : 0;
   }
   if (n > 0) {
-    std::memcpy(dst, f->data_.data() + at, n);
+    std::memcpy(dst, data_.data() + at, n);
   }
-  f->position_ += static_cast<int32_t>(n);
+  position_ += static_cast<int32_t>(n);
   *delivered = n;
   op.delivered = n;
   op.result = result;
-  f->log.push_back(op);
+  log.push_back(op);
   return result;
 }
 
-int32_t MemFile::Seek(BlockFile *self, uint32_t origin, int32_t offset) {
-  MemFile *f = from(self);
-  f->seeks++;
+int32_t MemFile::seek(uint32_t origin, int32_t offset) {
+  seeks++;
   FileOp op(FileOp::Seek);
   op.origin = origin;
   op.offset = offset;
-  op.position = f->position_;
+  op.position = position_;
   int32_t result = 0;
-  if (f->seekFault.hits(f->seeks)) {
+  if (seekFault.hits(seeks)) {
     result = -2;
   } else {
-    int64_t base = origin == 2   ? static_cast<int64_t>(f->data_.size())
-                   : origin == 1 ? f->position_
+    int64_t base = origin == 2   ? static_cast<int64_t>(data_.size())
+                   : origin == 1 ? position_
                                  : 0;
     int64_t to = base + offset;
     if (to < 0 || to > INT32_MAX) {
       result = -1;
     } else {
-      f->position_ = static_cast<int32_t>(to);
+      position_ = static_cast<int32_t>(to);
     }
   }
   op.result = result;
-  f->log.push_back(op);
+  log.push_back(op);
   return result;
 }
 
-int32_t MemFile::Tell(BlockFile *self, int32_t *position) {
-  MemFile *f = from(self);
-  f->tells++;
+int32_t MemFile::tell(int32_t *position) {
+  tells++;
   FileOp op(FileOp::Tell);
-  op.position = f->position_;
+  op.position = position_;
   int32_t result = 0;
-  if (f->tellFault.hits(f->tells)) {
+  if (tellFault.hits(tells)) {
     result = -4;
   } else {
-    *position = f->position_;
+    *position = position_;
   }
   op.result = result;
-  f->log.push_back(op);
+  log.push_back(op);
   return result;
 }
 
