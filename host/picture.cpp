@@ -53,6 +53,18 @@ std::string FamilyOf(const std::string &face, uint8_t pitchAndFamily) {
   return list + "', " + generic;
 }
 
+bool TextLineOf(int routine, int32_t code, const uint8_t *bytes, size_t size,
+                const TextDecoder &text, std::string *line) {
+  if (routine != SO_VECTOROBJECT || code != SO_OBJ_TEXT ||
+      size <= sizeof(TextHead)) {
+    return false;
+  }
+  *line = text.shown(
+      std::string_view(reinterpret_cast<const char *>(bytes) + sizeof(TextHead),
+                       size - sizeof(TextHead)));
+  return true;
+}
+
 std::string CssColor(uint32_t color) {
   static const char kHex[] = "0123456789abcdef";
   std::string css = "#000000";

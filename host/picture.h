@@ -168,6 +168,13 @@ private:
 // none) and pitch-and-family byte.
 std::string FamilyOf(const std::string &face, uint8_t pitchAndFamily);
 
+// The characters of a call that sends a text, as a line of `pictool text`
+// gives them: every byte after the text's head, shown (text_decoder.h).
+// False for any other call, and for a text of no characters (1-2-3 writes
+// its empty titles so).
+bool TextLineOf(int routine, int32_t code, const uint8_t *bytes, size_t size,
+                const TextDecoder &text, std::string *line);
+
 // "#rrggbb" for a 0x00BBGGRR colour.
 std::string CssColor(uint32_t color);
 

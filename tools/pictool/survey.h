@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "filter_facts.h"
 #include "input.h"
 
 namespace pictool {
@@ -31,19 +32,8 @@ Survey SurveyOf(const rorar::host::LoadedFilter &filter, const Options &o,
 
 namespace pictool {
 
-// What the loaded filter says of itself.
-struct FilterFacts {
-  std::string path;    // the library loaded
-  std::string version; // of its file name, librorar_udi.so.X.Y.Z; or empty
-  std::string format;  // the format name of its identity table
-  int fileId = 0;      // and the file identifier
-  int kind = 0;        // and the kind
-  std::string built;   // the build date and time the filter reports
-};
-FilterFacts FactsOf(const rorar::host::LoadedFilter &filter);
-
 // One JSON object on one line (no newline) for `s`, the fields that
 // docs/archives.md lists.
-std::string JsonOf(const Survey &s, const FilterFacts &filter);
+std::string JsonOf(const Survey &s, const rorar::host::FilterFacts &filter);
 
 } // namespace pictool

@@ -1,13 +1,6 @@
-// What the filter says of itself, and the JSON form of a survey: the
-// host's info members (info_json.h), then pictool's and the filter's.
+// The JSON form of a survey: the line of host/filter_facts.h with pictool's
+// version.
 #include "survey.h"
-
-#include <climits>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-
-#include "info_json.h"
 
 #ifndef RORAR_VERSION
 #define RORAR_VERSION "0"
@@ -15,62 +8,9 @@
 
 namespace pictool {
 
-using namespace rorar::host;
-
-FilterFacts FactsOf(const LoadedFilter &filter) {
-  FilterFacts f;
-  f.path = filter.path();
-  char resolved[PATH_MAX];
-  if (realpath(filter.path().c_str(), resolved) != nullptr) {
-    std::string name = BaseName(resolved);
-    const std::string stem = "librorar_udi.so.";
-    if (name.rfind(stem, 0) == 0) {
-      f.version = name.substr(stem.size());
-    }
-  }
-  if (const PicIdRecord *id = filter.picId()) {
-    f.format = std::string(id->name, strnlen(id->name, sizeof id->name));
-    f.fileId = id->id;
-    f.kind = id->kind;
-  }
-  char date[16] = {}, time[16] = {};
-  if (filter.api().getInfo(date, VWINFO_DATE, nullptr) == 1 &&
-      filter.api().getInfo(time, VWINFO_TIME, nullptr) == 1) {
-    f.built = std::string(date, strnlen(date, sizeof date)) + " " +
-              std::string(time, strnlen(time, sizeof time));
-  }
-  return f;
-}
-
-namespace {
-
-// Names and paths are bytes; they are read as UTF-8, and a byte that is not
-// UTF-8 becomes U+FFFD.
-const TextDecoder &Utf8() {
-  static const std::unique_ptr<TextDecoder> utf8 = [] {
-    std::string error;
-    return TextDecoder::open("UTF-8", &error);
-  }();
-  return utf8 ? *utf8 : TextDecoder::Latin1();
-}
-
-std::string StringOrNull(const std::string &s) {
-  return s.empty() ? "null" : JsonString(s, Utf8());
-}
-
-} // namespace
-
-std::string JsonOf(const Survey &s, const FilterFacts &filter) {
-  const TextDecoder &utf8 = Utf8();
-  JsonObject j(utf8);
-  AddInfoJson(&j, s.read, &s.path, s.sha256);
-  j.raw("pictool", JsonObject().str("version", RORAR_VERSION).done());
-  j.raw("filter", JsonObject(utf8)
-                      .text("path", filter.path)
-                      .raw("version", StringOrNull(filter.version))
-                      .raw("reportedBuild", StringOrNull(filter.built))
-                      .done());
-  return j.done();
+std::string JsonOf(const Survey &s, const rorar::host::FilterFacts &filter) {
+  return rorar::host::InfoLineOf(s.read, &s.path, s.sha256, filter,
+                                 RORAR_VERSION);
 }
 
 } // namespace pictool

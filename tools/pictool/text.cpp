@@ -6,6 +6,7 @@
 #include "commands.h"
 #include "input.h"
 #include "output.h"
+#include "picture.h"
 
 namespace pictool {
 
@@ -20,18 +21,13 @@ int Text(const Options &o) {
   StdoutPieces out;
   // The texts go out as they come. Control characters, line breaks among
   // them, show as '?', so that each text stays on its line.
+  std::string line;
   auto take = [&](int routine, int32_t code, const uint8_t *bytes,
                   size_t size) {
-    // A text of no characters (1-2-3 writes its empty titles so) gives
-    // no line.
-    if (routine != SO_VECTOROBJECT || code != SO_OBJ_TEXT ||
-        size <= sizeof(TextHead)) {
-      return;
+    if (TextLineOf(routine, code, bytes, size, decoder, &line)) {
+      out.add(line);
+      out.add("\n");
     }
-    out.add(decoder.shown(std::string_view(
-        reinterpret_cast<const char *>(bytes) + sizeof(TextHead),
-        size - sizeof(TextHead))));
-    out.add("\n");
   };
   ReadRequest request;
   request.observe = take;
