@@ -111,75 +111,41 @@ ReadResult CheckHeader(const InputFile &file, bool force) {
   return r;
 }
 
-ReadResult ReadFile(const FilterApi &api, InputFile &file,
-                    const ReadRequest &request) {
-  ReadResult r = CheckHeader(file, request.force);
-  if (!r.ok()) {
-    return r;
-  }
+namespace {
 
-  Budget budget;
-  budget.most = request.maxObjects;
-  budget.timed = request.maxTime.count() > 0;
-  budget.deadline = Clock::now() + request.maxTime;
-  FactsCounter counter(&r.facts);
+// The output routines of one reading as `request` asks: every call counted
+// into `counter` and handed to the request's observers, the polygons'
+// corners added to `budget`, and a pause where the viewer pauses, every
+// kClockEvery objects with a bound of time to look at the clock, and at
+// once when the budget is spent.
+OutputRoutines RoutinesFor(const ReadRequest &request, Budget *budget,
+                           FactsCounter *counter) {
   OutputRoutines out;
-  out.observe = [&](int routine, int32_t code, const uint8_t *bytes,
-                    size_t size) {
+  out.observe = [&request, budget, counter](int routine, int32_t code,
+                                            const uint8_t *bytes, size_t size) {
     if (routine == SO_VECTOROBJECT && code == SO_OBJ_POINTS) {
-      budget.corners += size / sizeof(PointItem);
+      budget->corners += size / sizeof(PointItem);
     }
-    counter.add(routine, code, bytes, size);
+    counter->add(routine, code, bytes, size);
     if (request.observe) {
       request.observe(routine, code, bytes, size);
     }
   };
   out.observeCall = request.observeCall;
-  // The viewer's pauses; with a bound of time every kClockEvery objects, to
-  // look at the clock; and at once when the budget is spent.
-  out.pauseAfter = [&](uint64_t objects) {
-    return budget.spent(objects) ||
+  out.pauseAfter = [&request, budget](uint64_t objects) {
+    return budget->spent(objects) ||
                    PauseEvery(request.pauseEvery, objects) != 0 ||
-                   (budget.timed && objects % kClockEvery == 0)
+                   (budget->timed && objects % kClockEvery == 0)
                ? 1
                : 0;
   };
-  int64_t endPosition = 0;
-  {
-    Session session(api, file.file(), out);
-    if (!session.ok()) {
-      return Failure(std::move(r), ReadStatus::NoMemory,
-                     "not enough memory to read it");
-    }
-    if (int32_t opened = session.open(); opened != VW_OK) {
-      return Failure(std::move(r), ReadStatus::Refused,
-                     "the filter refused it (VwStreamOpen gave " +
-                         std::to_string(opened) + ")");
-    }
-    session.section();
-    if (request.sectionOnly) {
-      return r;
-    }
-    // Every drawing object takes at least one byte of the file.
-    switch (
-        ReadCalls(&session, out, budget, static_cast<uint64_t>(r.size) + 16)) {
-    case Stop::NoMemory:
-      return Failure(std::move(r), ReadStatus::NoMemory,
-                     "not enough memory to read it");
-    case Stop::NoEnd:
-      return Failure(std::move(r), ReadStatus::NoEnd,
-                     "the picture did not end");
-    case Stop::Cut:
-      r.cut = true;
-      break;
-    case Stop::Ended:
-      break;
-    }
-    // VwStreamTell stores the live position in the save record: one past
-    // the byte that ended the picture.
-    endPosition = session.checkpoint().position;
-  }
-  r.objects = out.objects;
+  return out;
+}
+
+// `r` of a reading that read on until the budget cut it or the picture
+// ended, one past the byte at `endPosition`: the cut or the ending, with
+// its warning.
+ReadResult Stopped(ReadResult r, int64_t endPosition, const InputFile &file) {
   if (r.cut) {
     r.warning = "drawn as far as the budget goes (" +
                 std::to_string(r.objects) + " objects)";
@@ -191,6 +157,67 @@ ReadResult ReadFile(const FilterApi &api, InputFile &file,
     r.warning = EarlyEndingWarning(r.facts.ending);
   }
   return r;
+}
+
+// Runs the filter over `file` with `out`, from VwAllocProc to VwFreeProc:
+// `*r`, the header's result, with how the reading went.
+ReadResult Run(const FilterApi &api, InputFile &file,
+               const ReadRequest &request, const Budget &budget,
+               OutputRoutines &out, ReadResult *r) {
+  int64_t endPosition = 0;
+  {
+    Session session(api, file.file(), out);
+    if (!session.ok()) {
+      return Failure(std::move(*r), ReadStatus::NoMemory,
+                     "not enough memory to read it");
+    }
+    if (int32_t opened = session.open(); opened != VW_OK) {
+      return Failure(std::move(*r), ReadStatus::Refused,
+                     "the filter refused it (VwStreamOpen gave " +
+                         std::to_string(opened) + ")");
+    }
+    session.section();
+    if (request.sectionOnly) {
+      return std::move(*r);
+    }
+    // Every drawing object takes at least one byte of the file.
+    switch (
+        ReadCalls(&session, out, budget, static_cast<uint64_t>(r->size) + 16)) {
+    case Stop::NoMemory:
+      return Failure(std::move(*r), ReadStatus::NoMemory,
+                     "not enough memory to read it");
+    case Stop::NoEnd:
+      return Failure(std::move(*r), ReadStatus::NoEnd,
+                     "the picture did not end");
+    case Stop::Cut:
+      r->cut = true;
+      break;
+    case Stop::Ended:
+      break;
+    }
+    // VwStreamTell stores the live position in the save record: one past
+    // the byte that ended the picture.
+    endPosition = session.checkpoint().position;
+  }
+  r->objects = out.objects;
+  return Stopped(std::move(*r), endPosition, file);
+}
+
+} // namespace
+
+ReadResult ReadFile(const FilterApi &api, InputFile &file,
+                    const ReadRequest &request) {
+  ReadResult r = CheckHeader(file, request.force);
+  if (!r.ok()) {
+    return r;
+  }
+  Budget budget;
+  budget.most = request.maxObjects;
+  budget.timed = request.maxTime.count() > 0;
+  budget.deadline = Clock::now() + request.maxTime;
+  FactsCounter counter(&r.facts);
+  OutputRoutines out = RoutinesFor(request, &budget, &counter);
+  return Run(api, file, request, budget, out, &r);
 }
 
 const char *VerdictName(const ReadResult &r) {
