@@ -12,6 +12,7 @@
 #include "heldfile.h"
 #include "posixfile.h"
 #include "sha256.h"
+#include "sizing.h"
 #include "svg.h"
 
 #ifndef LOTUSPIC_VERSION
@@ -164,9 +165,11 @@ std::string SvgOfKept(const KeptReading &k) { return SvgOf(k.picture); }
 
 std::string PngOfKept(const KeptReading &k, int width, double dpi,
                       std::string *error) {
-  int w = 0, h = 0;
-  PngSize(k.picture.frame, dpi, width, &w, &h);
-  return PngOf(k.picture, w, h, error);
+  Sizing sizing;
+  sizing.dpi = dpi;
+  sizing.width = width;
+  const PixelSize px = PixelsOf(k.picture.frame, sizing);
+  return PngOf(k.picture, px.width, px.height, error);
 }
 
 std::string PdfOfKept(const KeptReading &k, std::string *error) {
