@@ -258,6 +258,41 @@ done
 cmp -s "$T/same/x.pic" "$T/bar.pic" && cmp -s "$T/same/y.svg" "$T/bar.pic" ||
   fail "an input was written over"
 
+# An output that is a PIC chart, or is named .pic in any case, is not
+# written over unless --overwrite (or --force) says so: 'pic2svg a.pic
+# b.pic' would turn the second chart into a picture of the first.
+mkdir "$T/keep"
+cp "$T/bar.pic" "$T/keep/a.pic"
+while IFS='|' read -r out pattern cmd; do
+  cp "$SAMPLES/pie.pic" "$T/keep/b.pic"
+  cp "$SAMPLES/pie.pic" "$T/keep/chart"
+  rm -f "$T/keep/new.PIC"
+  # shellcheck disable=SC2086
+  expect 3 "^$(basename "${cmd%% *}"): $T/keep/a.pic: $T/keep/$out $pattern" $cmd "$T/keep/a.pic" "$T/keep/$out"
+  if [ "$out" = new.PIC ]; then
+    [ ! -e "$T/keep/new.PIC" ] || fail "$cmd made $out"
+  else
+    cmp -s "$T/keep/$out" "$SAMPLES/pie.pic" || fail "$cmd wrote over $out"
+  fi
+done <<CASES
+b.pic|is a Lotus PIC file; it is not written over: to convert both charts, type 'pic2svg --out-dir DIR $T/keep/a.pic $T/keep/b.pic', or add --overwrite to write over it$|$BIN/pic2svg
+b.pic|is a Lotus PIC file; .* type 'pictool convert --format png --out-dir DIR |$PICTOOL convert --format png
+chart|is a Lotus PIC file; .* type 'pic2pdf --out-dir DIR |$BIN/pic2pdf
+new.PIC|is named as a Lotus PIC file; it is not written over: name the output .svg, or add --overwrite|$BIN/pic2svg
+b.pic|is a Lotus PIC file; it is not written over: name the thumbnail .png, or add --overwrite|$PICTOOL thumbnail
+CASES
+mkdir "$T/keep/dir"
+cp "$SAMPLES/pie.pic" "$T/keep/dir/a.svg"
+expect 3 "^pictool: $T/keep/a.pic: $T/keep/dir/a.svg is a Lotus PIC file; it is not written over: give another --out-dir, or add --overwrite" \
+  "$PICTOOL" convert --out-dir "$T/keep/dir" "$T/keep/a.pic"
+cmp -s "$T/keep/dir/a.svg" "$SAMPLES/pie.pic" || fail "a batch wrote over a chart"
+for opt in --overwrite --force; do
+  cp "$SAMPLES/pie.pic" "$T/keep/b.pic"
+  expect 0 '' "$BIN/pic2svg" "$opt" "$T/keep/a.pic" "$T/keep/b.pic"
+  cmp -s "$T/keep/b.pic" "$T/bar.svg" || fail "pic2svg $opt did not write over b.pic"
+done
+expect 4 "--overwrite belongs to 'convert' and 'thumbnail'" "$PICTOOL" info --overwrite "$T/bar.pic"
+
 # Batch: the good files are converted, the bad one named, the status says so.
 expect 1 "^pictool: $T/notpic.pic: not a Lotus PIC file" \
   "$PICTOOL" convert --out-dir "$T/batch" --format png -j 3 \

@@ -8,6 +8,7 @@
 #include "cairo_render.h"
 #endif
 #include "commands.h"
+#include "guard.h"
 #include "output.h"
 #include "picture.h"
 #include "svg.h"
@@ -84,10 +85,9 @@ std::unique_ptr<DocumentWriter> WriterFor(Format format, const Options &o,
 Outcome ConvertOrThrow(const LoadedFilter &filter, const Options &o,
                        const std::string &inPath, const std::string &outPath,
                        Format format) {
-  if (outPath != "-" && IsSameFile(inPath, outPath)) {
-    return {kNoOutput,
-            outPath + " is the input itself; it is not written over",
-            {}};
+  if (Outcome guarded = GuardOutput(o, inPath, outPath);
+      guarded.status != kOk) {
+    return guarded;
   }
   LazyOutput file(outPath);
   std::string error;

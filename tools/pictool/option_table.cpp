@@ -145,8 +145,15 @@ const OptionSpec kOptionList[] = {
      "ISO-8859-1; CP437 or CP850 for charts from DOS,\n"
      "any other name that iconv knows)",
      SetEncoding},
+    {nullptr, "--overwrite", nullptr, kConvertBit | kThumbnailBit,
+     "write over an output that is a PIC file or is\n"
+     "named .pic (refused otherwise; --force too)",
+     [](Options *o, const std::string &, const std::string &) {
+       o->overwrite = true;
+     }},
     {nullptr, "--force", nullptr, kEveryCommand,
-     "read a file whose header is not a PIC header",
+     "read a file whose header is not a PIC header;\n"
+     "convert, thumbnail: also --overwrite",
      [](Options *o, const std::string &, const std::string &) {
        o->force = true;
      }},

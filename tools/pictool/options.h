@@ -34,6 +34,9 @@ struct Options {
   std::string filterPath;
   uint64_t pauseEvery = 256;
   bool force = false;
+  // convert, thumbnail: write over an output that is a PIC file or is named
+  // .pic (so does --force).
+  bool overwrite = false;
   // convert: the output format, from --format, the other name, or OUT; SVG
   // for --out-dir without --format.
   std::optional<Format> format;

@@ -10,6 +10,7 @@
 #include "cairo_render.h"
 #endif
 #include "commands.h"
+#include "guard.h"
 #include "input.h"
 #include "output.h"
 #include "picture.h"
@@ -23,10 +24,9 @@ namespace {
 #if RORAR_HAVE_CAIRO
 Outcome MakeThumbnail(const LoadedFilter &filter, const Options &o,
                       const std::string &inPath, const std::string &outPath) {
-  if (IsSameFile(inPath, outPath)) {
-    return {kNoOutput,
-            outPath + " is the input itself; it is not written over",
-            {}};
+  if (Outcome guarded = GuardOutput(o, inPath, outPath);
+      guarded.status != kOk) {
+    return guarded;
   }
   // Drawn as the shapes come, into a PNG in memory: nothing of the picture
   // is kept, and the file is written only once the thumbnail is whole.
