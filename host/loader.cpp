@@ -1,5 +1,7 @@
 #include "loader.h"
 
+#include <climits>
+#include <cstdlib>
 #include <dlfcn.h>
 
 namespace rorar::host {
@@ -41,6 +43,35 @@ LoadedFilter::~LoadedFilter() {
   if (handle_ != nullptr) {
     dlclose(handle_);
   }
+}
+
+const FilterApi *FilterBeside(const void *anchor, const char *relative,
+                              std::string *error) {
+  struct Load {
+    std::unique_ptr<LoadedFilter> filter;
+    std::string error;
+  };
+  static const Load loaded = [&] {
+    Load l;
+    Dl_info self{};
+    if (dladdr(anchor, &self) == 0 || self.dli_fname == nullptr) {
+      l.error = "the module cannot find its own file";
+      return l;
+    }
+    char real[PATH_MAX];
+    std::string file = realpath(self.dli_fname, real) != nullptr
+                           ? std::string(real)
+                           : std::string(self.dli_fname);
+    size_t slash = file.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : file.substr(0, slash);
+    l.filter = LoadedFilter::open(dir + "/" + relative, &l.error);
+    return l;
+  }();
+  if (!loaded.filter) {
+    *error = loaded.error;
+    return nullptr;
+  }
+  return &loaded.filter->api();
 }
 
 } // namespace rorar::host

@@ -33,4 +33,13 @@ private:
   std::string path_;
 };
 
+// The filter installed with a module that other programs load (the
+// gdk-pixbuf loader, the Qt image plugin): the library at `relative` to the
+// folder of the shared object that holds `anchor` (one of the module's own
+// functions), links resolved, so that no search path is asked. Loaded once,
+// by whichever thread comes first, and kept; null with the reason in
+// `error` when it cannot be loaded.
+const FilterApi *FilterBeside(const void *anchor, const char *relative,
+                              std::string *error);
+
 } // namespace rorar::host

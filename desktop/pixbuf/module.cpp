@@ -4,10 +4,6 @@
 // which is where an install puts librorar_udi.so.1 and where the build tree
 // mirrors it; the search path of the dynamic linker is not asked, so no
 // other library of that name is taken.
-#include <climits>
-#include <cstdlib>
-#include <dlfcn.h>
-#include <memory>
 
 #include "loader.h"
 #include "pic_loader.h"
@@ -27,47 +23,9 @@ void fill_info(GdkPixbufFormat *info) { rorar::pixbuf::FillInfo(info); }
 
 namespace rorar::pixbuf {
 
-namespace {
-
-std::string FilterPath() {
-  Dl_info self{};
-  if (dladdr(reinterpret_cast<void *>(&fill_vtable), &self) == 0 ||
-      self.dli_fname == nullptr) {
-    return {};
-  }
-  char real[PATH_MAX];
-  std::string module = realpath(self.dli_fname, real) != nullptr
-                           ? std::string(real)
-                           : std::string(self.dli_fname);
-  size_t slash = module.rfind('/');
-  std::string dir = slash == std::string::npos ? "." : module.substr(0, slash);
-  return dir + "/" RORAR_PIXBUF_FILTER_RELATIVE;
-}
-
-struct FilterLoad {
-  std::unique_ptr<host::LoadedFilter> filter;
-  std::string error;
-};
-
-} // namespace
-
 const host::FilterApi *Filter(std::string *error) {
-  // Loaded once, by whichever thread comes first, and kept.
-  static const FilterLoad loaded = [] {
-    FilterLoad l;
-    std::string path = FilterPath();
-    if (path.empty()) {
-      l.error = "the loader cannot find its own file";
-    } else {
-      l.filter = host::LoadedFilter::open(path, &l.error);
-    }
-    return l;
-  }();
-  if (!loaded.filter) {
-    *error = loaded.error;
-    return nullptr;
-  }
-  return &loaded.filter->api();
+  return host::FilterBeside(reinterpret_cast<const void *>(&fill_vtable),
+                            RORAR_PIXBUF_FILTER_RELATIVE, error);
 }
 
 } // namespace rorar::pixbuf

@@ -1,6 +1,5 @@
 #include "pic_loader.h"
 
-#include <chrono>
 #include <new>
 #include <vector>
 
@@ -28,9 +27,7 @@ struct Context {
 };
 
 // Past the budget or the size an image program reads.
-constexpr const char *kTooLargeMessage =
-    "the chart is larger than an image viewer draws (64 MiB, 100,000 "
-    "objects or 1 s); convert it with pictool, which draws it whole";
+constexpr const char *kTooLargeMessage = kImageTooLargeMessage;
 
 void Fail(GError **error, GdkPixbufError code, const std::string &why) {
   g_set_error(error, GDK_PIXBUF_ERROR, code, "Lotus PIC: %s", why.c_str());
@@ -147,11 +144,7 @@ gboolean Finish(Context *c, GError **error) {
   // Drawn as the shapes come: nothing of the picture is kept.
   ImageWriter drawing(Sizing::Exactly(c->w, c->h));
   PictureMaker maker(drawing);
-  ReadRequest request;
-  request.observe = maker.observer();
-  request.maxObjects = kMaxObjects;
-  request.maxTime = std::chrono::milliseconds(kMaxMilliseconds);
-  ReadResult r = ReadFile(*api, file, request);
+  ReadResult r = ReadFile(*api, file, ImageReadRequest(maker.observer()));
   if (!r.ok()) {
     Fail(error, CodeOf(r.status), r.message);
     return FALSE;

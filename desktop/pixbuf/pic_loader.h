@@ -17,6 +17,7 @@
 #include <string>
 
 #include "filter_api.h"
+#include "image_budget.h"
 
 namespace rorar::pixbuf {
 
@@ -25,16 +26,8 @@ namespace rorar::pixbuf {
 // filter linked into it.
 const host::FilterApi *Filter(std::string *error);
 
-// The loader runs inside every program that opens images, and inside
-// thumbnail daemons: a file may hold none of them for long. The most bytes
-// a picture may have, refused as they come; and the budget of its reading
-// and drawing, objects (a polygon counting one more for each corner) and
-// time. A chart past either is refused with a word on pictool, which
-// converts it whole. Charts as 1-2-3 wrote them hold some hundreds of
-// objects.
-constexpr size_t kMaxBytes = size_t{64} << 20;
-constexpr uint64_t kMaxObjects = 100000;
-constexpr int kMaxMilliseconds = 1000;
+// The budget of a program that opens images (image_budget.h).
+constexpr size_t kMaxBytes = host::kImageMaxBytes;
 
 // gdk-pixbuf's table of the loader's routines, and its description of the
 // format: name, MIME type, extension and the 17-byte signature.
