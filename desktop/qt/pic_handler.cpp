@@ -14,6 +14,7 @@
 #include "pic_format.h"
 #include "picture.h"
 #include "read_file.h"
+#include "sizing.h"
 
 namespace rorar::qt {
 
@@ -136,9 +137,8 @@ QSize PicHandler::naturalSize() const {
   request.sectionOnly = true;
   request.observe = maker.observer();
   if (ReadFile(*api, file, request).ok()) {
-    int w = 0, h = 0;
-    PngSize(maker.take().frame, 96, 0, &w, &h);
-    natural_ = QSize(w, h);
+    PixelSize natural = PixelsOf(maker.take().frame, Sizing{});
+    natural_ = QSize(natural.width, natural.height);
   }
   return natural_;
 }
@@ -163,7 +163,7 @@ bool PicHandler::read(QImage *image) {
   }
   try {
     // Drawn as the shapes come: nothing of the picture is kept.
-    ImageWriter drawing(96, size.width(), size.height());
+    ImageWriter drawing(Sizing::Exactly(size.width(), size.height()));
     TextKeeper keeper(&drawing);
     if (!ReadWithin(std::move(bytes), keeper)) {
       return false;
