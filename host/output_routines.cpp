@@ -1,6 +1,5 @@
 #include "output_routines.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace rorar::host {
@@ -135,23 +134,6 @@ const char *RoutineName(int routine) {
   default:
     return "unknown";
   }
-}
-
-std::string Describe(const Call &call) {
-  char head[96];
-  std::snprintf(head, sizeof head, "%s %d size %d%s", RoutineName(call.routine),
-                call.code, call.size, call.null ? " null" : "");
-  std::string out = head;
-  for (size_t i = 0; i < call.bytes.size(); i++) {
-    char hex[8];
-    std::snprintf(hex, sizeof hex, "%s%02x", i == 0 ? " [" : " ",
-                  call.bytes[i]);
-    out += hex;
-  }
-  if (!call.bytes.empty()) {
-    out += "]";
-  }
-  return out;
 }
 
 } // namespace rorar::host

@@ -92,12 +92,8 @@ template <typename T> T Call::as() const {
 }
 
 // The name of an output routine, by its ID: "break", "section", "header",
-// "object", "attribute", else "unknown". The one-line form and the JSON trace
-// both name routines by it.
+// "object", "attribute", else "unknown". The JSON trace names routines by
+// it.
 const char *RoutineName(int routine);
-
-// A readable one-line form of a call ("object 1 size 8 [...]"), for failure
-// messages.
-std::string Describe(const Call &call);
 
 } // namespace rorar::host

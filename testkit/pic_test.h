@@ -23,7 +23,7 @@
 namespace rorar::host {
 // Failure messages show calls in their one-line form.
 inline void PrintTo(const Call &call, std::ostream *os) {
-  *os << Describe(call);
+  *os << test::Describe(call);
 }
 } // namespace rorar::host
 

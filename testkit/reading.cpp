@@ -1,5 +1,7 @@
 #include "reading.h"
 
+#include <cstdio>
+
 namespace rorar::test {
 
 RecordingRoutines::RecordingRoutines() {
@@ -79,6 +81,24 @@ Reading ReadPicture(const host::FilterApi &api, BlockFile *file,
   }
   reading.calls = std::move(routines.calls);
   return reading;
+}
+
+std::string Describe(const host::Call &call) {
+  char head[96];
+  std::snprintf(head, sizeof head, "%s %d size %d%s",
+                host::RoutineName(call.routine), call.code, call.size,
+                call.null ? " null" : "");
+  std::string out = head;
+  for (size_t i = 0; i < call.bytes.size(); i++) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%s%02x", i == 0 ? " [" : " ",
+                  call.bytes[i]);
+    out += hex;
+  }
+  if (!call.bytes.empty()) {
+    out += "]";
+  }
+  return out;
 }
 
 host::Picture PictureOf(const std::vector<host::Call> &calls) {

@@ -69,6 +69,10 @@ struct ReadOptions {
 Reading ReadPicture(const host::FilterApi &api, BlockFile *file,
                     const ReadOptions &options = {});
 
+// A readable one-line form of a call ("object 1 size 8 [...]"), for failure
+// messages.
+std::string Describe(const host::Call &call);
+
 // The picture that a call trace draws.
 host::Picture PictureOf(const std::vector<host::Call> &calls);
 

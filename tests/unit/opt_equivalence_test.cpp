@@ -123,8 +123,8 @@ void ExpectSame(const Case &c, PausePlan plan, bool restores) {
   ASSERT_EQ(plain.calls.size(), got.size());
   for (size_t i = 0; i < got.size(); i++) {
     ASSERT_TRUE(plain.calls[i] == got[i])
-        << "call " << i << ": expected " << host::Describe(plain.calls[i])
-        << ", given " << host::Describe(got[i]);
+        << "call " << i << ": expected " << test::Describe(plain.calls[i])
+        << ", given " << test::Describe(got[i]);
   }
   std::vector<Op> ops = filter.ops();
   ASSERT_EQ(plain.ops.size(), ops.size());
