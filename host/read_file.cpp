@@ -31,19 +31,30 @@ ReadResult Failure(ReadResult r, ReadStatus status, std::string message) {
 using Clock = std::chrono::steady_clock;
 
 // The budget of one reading: the drawing objects, a polygon counting one
-// more for each of its corners, and the time.
+// more for each of its corners, and the time. It is spent only when an
+// object beyond it comes: a picture of exactly `most` is read whole.
 struct Budget {
   uint64_t most = 0; // 0: no bound
   bool timed = false;
   Clock::time_point deadline;
-  uint64_t corners = 0; // of the polygons read so far
+  uint64_t corners = 0;  // of the polygons read so far
+  uint64_t finished = 0; // the objects read whole so far
+  bool beyond = false;   // an object past `most` came, and was not drawn
+  uint64_t drawn = 0;    // the objects finished before it
 
-  bool spent(uint64_t objects) const {
-    return most != 0 && objects + corners >= most;
+  // Whether the objects finished use the whole budget: the next object is
+  // beyond it.
+  bool full() const { return most != 0 && finished + corners >= most; }
+  // A call of the object after the finished ones: whether it takes the
+  // reading past the budget.
+  bool past() {
+    if (!beyond && most != 0 && finished + 1 + corners > most) {
+      beyond = true;
+      drawn = finished;
+    }
+    return beyond;
   }
-  bool over(uint64_t objects) const {
-    return spent(objects) || (timed && Clock::now() >= deadline);
-  }
+  bool over() const { return beyond || (timed && Clock::now() >= deadline); }
 };
 
 // A break answer that pauses after every `every`-th drawing object.
@@ -64,10 +75,13 @@ Stop ReadCalls(Session *session, const OutputRoutines &out,
     if (out.failed) {
       return Stop::NoMemory;
     }
+    if (budget.beyond) {
+      return Stop::Cut;
+    }
     if (ended) {
       return Stop::Ended;
     }
-    if (budget.over(out.objects)) {
+    if (budget.over()) {
       return Stop::Cut;
     }
     session->checkpoint();
@@ -117,7 +131,8 @@ namespace {
 // into `counter` and handed to the request's observers, the polygons'
 // corners added to `budget`, and a pause where the viewer pauses, every
 // kClockEvery objects with a bound of time to look at the clock, and at
-// once when the budget is spent.
+// once when the budget is used up, where the next call tells whether the
+// picture ends there.
 OutputRoutines RoutinesFor(const ReadRequest &request, Budget *budget,
                            FactsCounter *counter) {
   OutputRoutines out;
@@ -127,14 +142,18 @@ OutputRoutines RoutinesFor(const ReadRequest &request, Budget *budget,
       budget->corners += size / sizeof(PointItem);
     }
     counter->add(routine, code, bytes, size);
+    // What comes past the budget is not drawn.
+    if (routine == SO_VECTOROBJECT && budget->past()) {
+      return;
+    }
     if (request.observe) {
       request.observe(routine, code, bytes, size);
     }
   };
   out.observeCall = request.observeCall;
   out.pauseAfter = [&request, budget](uint64_t objects) {
-    return budget->spent(objects) ||
-                   PauseEvery(request.pauseEvery, objects) != 0 ||
+    budget->finished = objects;
+    return budget->full() || PauseEvery(request.pauseEvery, objects) != 0 ||
                    (budget->timed && objects % kClockEvery == 0)
                ? 1
                : 0;
@@ -199,7 +218,7 @@ ReadResult Run(const FilterApi &api, InputFile &file,
     // the byte that ended the picture.
     endPosition = session.checkpoint().position;
   }
-  r->objects = out.objects;
+  r->objects = budget.beyond ? budget.drawn : out.objects;
   return Stopped(std::move(*r), endPosition, file);
 }
 

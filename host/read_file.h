@@ -37,6 +37,8 @@ struct ReadRequest {
   // The budget: at most this many drawing objects, a polygon counting one
   // more for each of its corners since filling it takes the longer the more
   // it has (0: no bound), and at most this long a reading (0: no bound).
+  // The objects bound is spent only when an object beyond it comes, which
+  // `observe` does not see: a picture of exactly that many is complete.
   uint64_t maxObjects = 0;
   std::chrono::milliseconds maxTime{0};
   // Stop after VwStreamSection: the observers have seen the section and its
@@ -52,7 +54,7 @@ struct ReadResult {
   int64_t size = 0;       // of the file
   bool signature = false; // the file begins with it
   bool cut = false;       // the budget ended the reading
-  uint64_t objects = 0;   // drawing objects read
+  uint64_t objects = 0;   // drawing objects read (when cut, those drawn)
   // Counted as they came; all 0 and never started when the reading failed.
   // A cut picture's ending is never started: it did not end.
   PictureFacts facts;

@@ -37,6 +37,15 @@ expect 0 'warning: drawn as far as the budget goes \(3 objects\)' \
 "$PICTOOL" thumbnail "$SAMPLES/bar.pic" "$T/whole.png"
 "$PNGDIFF" "$T/part.png" "$T/whole.png" 0 0 >/dev/null &&
   fail "three objects drew the whole chart"
+# The budget is spent only by an object beyond it: five lines and the end,
+# with room for five, are the whole picture, and with room for four the
+# fifth is not drawn.
+{ head -c 17 "$SAMPLES/bar.pic"; printf '\242\000\012\000\012%.0s' 1 2 3 4 5; printf '\140'; } >"$T/five.pic"
+expect 0 '' "$PICTOOL" thumbnail --max-objects 5 "$T/five.pic" "$T/five.png"
+expect 0 'warning: drawn as far as the budget goes \(4 objects\)' \
+  "$PICTOOL" thumbnail --max-objects 4 "$T/five.pic" "$T/four.png"
+"$PICTOOL" thumbnail --max-objects 0 "$T/five.pic" "$T/whole5.png"
+"$PNGDIFF" "$T/five.png" "$T/whole5.png" 0 0 >/dev/null || fail "five objects of five are not the whole"
 mkdir "$T/large"
 "$MUTANTS" "$T/large" 0 >/dev/null || fail "pic_mutants"
 expect 0 'warning: drawn as far as the budget goes' \

@@ -69,6 +69,15 @@ ms=$((($(date +%s%N) - start) / 1000000))
 grep -q 'convert it with pictool' "$T/many.err" || fail "past the budget: $(cat "$T/many.err")"
 [ "$ms" -le 2000 ] || fail "the loader took $ms ms on a chart past its budget"
 
+# A chart of exactly as many objects as the budget is whole.
+{
+  head -c 17 "$SAMPLES/bar.pic"
+  for _ in $(seq 1000); do printf '\242\000\012\000\012%.0s' $(seq 100); done
+  printf '\140'
+} >"$T/budget-lines.pic"
+outside gdk-pixbuf-thumbnailer -s 128 "$T/budget-lines.pic" "$T/budget.png" 2>"$T/budget.err" ||
+  fail "a chart of 100,000 objects: $(cat "$T/budget.err")"
+
 # The desktop's thumbnailer: gdk-pixbuf asks for the size it wants, so
 # the thumbnail is drawn at that size, not scaled down.
 outside gdk-pixbuf-thumbnailer -s 128 "$SAMPLES/pie.pic" "$T/thumb.png" ||
