@@ -57,11 +57,10 @@ bool NamedPic(const std::string &path) {
 // The command line that converts both charts, each to a picture of its own.
 std::string BothCommand(const Options &o, const std::string &in,
                         const std::string &out) {
-  std::string line =
-      AliasNamed(o.program) != nullptr
-          ? o.program
-          : std::string("pictool convert --format ") +
-                Extension(o.format.value_or(Format::Svg));
+  std::string line = AliasNamed(o.program) != nullptr
+                         ? o.program
+                         : std::string("pictool convert --format ") +
+                               Extension(o.format.value_or(Format::Svg));
   return line + " --out-dir DIR " + in + " " + out;
 }
 
@@ -84,10 +83,11 @@ Outcome GuardOutput(const Options &o, const std::string &inPath,
   if (!chart && !NamedPic(outPath)) {
     return {};
   }
-  std::string why = outPath + (chart ? " is a Lotus PIC file"
-                                     : " is named as a Lotus PIC file") +
-                    "; it is not written over: ";
-  if (o.command == "thumbnail") {
+  std::string why =
+      outPath +
+      (chart ? " is a Lotus PIC file" : " is named as a Lotus PIC file") +
+      "; it is not written over: ";
+  if (o.command->bit == kThumbnailBit) {
     why += "name the thumbnail .png";
   } else if (o.outDirGiven) {
     why += "give another --out-dir";

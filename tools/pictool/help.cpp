@@ -122,8 +122,8 @@ std::string OtherNames() {
     const Alias *next =
         i + 1 < kAliases.size ? &kAliases.first[i + 1] : nullptr;
     text += std::string(i == 0 ? " " : next ? ", " : " and ") + a.name;
-    if (!next || std::string(next->command) != a.command) {
-      text += std::string(" (") + a.command + ")";
+    if (!next || next->command != a.command) {
+      text += std::string(" (") + CommandOf(a.command).name + ")";
     }
   }
   return Wrapped(text + ".");
@@ -151,9 +151,9 @@ std::string ProgramHelp() {
 std::string HelpFor(const Options &o) {
   const Alias *alias = AliasNamed(o.program);
   if (alias) {
-    return CommandHelp(*CommandNamed(alias->command), alias->name, alias);
+    return CommandHelp(CommandOf(alias->command), alias->name, alias);
   }
-  if (const CommandSpec *c = CommandNamed(o.command)) {
+  if (const CommandSpec *c = o.command) {
     return CommandHelp(*c, std::string("pictool ") + c->name, nullptr);
   }
   return ProgramHelp();

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "commands.h"
 #include "interrupt.h"
+#include "option_table.h"
 #include "options.h"
 #include "output.h"
 
@@ -64,19 +64,7 @@ int main(int argc, char **argv) {
     if (o.version) {
       return Print(std::string("pictool (rorar_udi) ") + RORAR_VERSION + "\n");
     }
-    if (o.command == "convert") {
-      return Convert(o);
-    }
-    if (o.command == "validate") {
-      return Validate(o);
-    }
-    if (o.command == "text") {
-      return Text(o);
-    }
-    if (o.command == "thumbnail") {
-      return Thumbnail(o);
-    }
-    return o.command == "trace" ? Trace(o) : Info(o);
+    return o.command->run(o);
   } catch (const std::bad_alloc &) {
     std::fprintf(stderr, "%s: not enough memory\n", gProgram);
     return kFailed;

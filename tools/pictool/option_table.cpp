@@ -1,5 +1,8 @@
 #include "option_table.h"
 
+#include "arguments.h"
+#include "commands.h"
+
 #include <cerrno>
 #include <cstdlib>
 
@@ -23,28 +26,31 @@ const CommandSpec kCommandList[] = {
      "--out-dir DIR [OPTIONS] FILES...",
      "Converts Lotus PIC charts to SVG, PNG or PDF. OUT '-' is the standard\n"
      "output (SVG by default; PNG and PDF not to a terminal).\n",
-     nullptr, nullptr},
+     nullptr, nullptr, CheckConvert, Convert},
     {"trace", kTraceBit, "[--raw] [OPTIONS] IN.pic",
      "Prints the filter's calls on the output routines as JSON lines, one\n"
      "object per call.\n",
-     nullptr, nullptr},
+     nullptr, nullptr, CheckOneInput, Trace},
     {"info", kInfoBit, "[--json] [OPTIONS] FILES...",
      "Tells what the filter and a reading of each file say of it; with "
      "--json\nas one JSON object per file (docs/archives.md gives the "
      "fields).\n",
-     nullptr, nullptr},
+     nullptr, nullptr, CheckInputs, Info},
     {"validate", kValidateBit, "[--json] [-j N] [OPTIONS] FILES...",
      "Checks that each file is a complete Lotus PIC picture: one line per "
      "file\nsaying so, or how and at what offset it ends early.\n",
-     nullptr, kValidateStatus},
+     nullptr, kValidateStatus, CheckInputs, Validate},
     {"text", kTextBit, "[OPTIONS] IN.pic",
      "Prints the chart's texts in drawing order, one per line, in UTF-8.\n",
-     nullptr, nullptr},
+     nullptr, nullptr, CheckOneInput, Text},
     {"thumbnail", kThumbnailBit, "[-s N] [OPTIONS] IN.pic OUT.png",
      "Draws a thumbnail of a chart: the picture fitted into N by N pixels,\n"
      "its aspect kept, on white, as a file manager's thumbnailer asks.\n",
-     kThumbnailNote, nullptr},
+     kThumbnailNote, nullptr, CheckThumbnail, Thumbnail},
 };
+
+// The kinds of size of the options that size a picture.
+enum SizeKind { kResolution = 1, kPixels };
 
 void SetFormat(Options *o, const std::string &value, const std::string &) {
   std::optional<Format> f = FormatNamed(value);
@@ -81,14 +87,16 @@ const OptionSpec kOptionList[] = {
     {nullptr, "--dpi", "N", kConvertBit, "PNG resolution (default 96)",
      [](Options *o, const std::string &v, const std::string &as) {
        o->sizing.dpi = static_cast<double>(WholeNumber(as, v, 1, 6000));
-     }},
+     },
+     FormatBit(Format::Png), kResolution},
     {nullptr, "--width", "N", kConvertBit,
      "PNG width in pixels (height in proportion), in\n"
      "place of --dpi",
      [](Options *o, const std::string &v, const std::string &as) {
        o->sizing.width =
            static_cast<int>(WholeNumber(as, v, 1, rorar::host::kMaxPngSide));
-     }},
+     },
+     FormatBit(Format::Png), kPixels},
     {nullptr, "--out-dir", "DIR", kConvertBit,
      "convert every FILE into DIR (made if missing),\n"
      "named after it",
@@ -178,20 +186,20 @@ const OptionSpec kOptionList[] = {
 };
 
 const Alias kAliasList[] = {
-    {"pic2svg", "convert", Format::Svg,
+    {"pic2svg", kConvertBit, Format::Svg,
      "[OPTIONS] IN.pic [OUT.svg|-]\n--out-dir DIR [OPTIONS] FILES...",
      "Converts a Lotus PIC chart to SVG, as 'pictool convert --format svg'\n"
      "does; without OUT, to the standard output.\n"},
-    {"pic2png", "convert", Format::Png,
+    {"pic2png", kConvertBit, Format::Png,
      "[OPTIONS] IN.pic [OUT.png|-]\n--out-dir DIR [OPTIONS] FILES...",
      "Converts a Lotus PIC chart to PNG, as 'pictool convert --format png'\n"
      "does; without OUT, to the standard output (unless it is a terminal).\n"},
-    {"pic2pdf", "convert", Format::Pdf,
+    {"pic2pdf", kConvertBit, Format::Pdf,
      "[OPTIONS] IN.pic [OUT.pdf|-]\n--out-dir DIR [OPTIONS] FILES...",
      "Converts a Lotus PIC chart to PDF, as 'pictool convert --format pdf'\n"
      "does; without OUT, to the standard output (unless it is a terminal).\n"},
-    {"pic2raw", "trace", std::nullopt, nullptr, nullptr},
-    {"pic2text", "text", std::nullopt, nullptr, nullptr},
+    {"pic2raw", kTraceBit, std::nullopt, nullptr, nullptr},
+    {"pic2text", kTextBit, std::nullopt, nullptr, nullptr},
 };
 
 template <typename T, size_t N> constexpr Table<T> TableOf(const T (&a)[N]) {
@@ -228,6 +236,15 @@ const CommandSpec *CommandNamed(const std::string &name) {
     }
   }
   return nullptr;
+}
+
+const CommandSpec &CommandOf(unsigned bit) {
+  for (const CommandSpec &c : kCommands) {
+    if (c.bit == bit) {
+      return c;
+    }
+  }
+  return kCommands.first[0];
 }
 
 const Alias *AliasNamed(const std::string &name) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "options.h"
@@ -24,6 +25,13 @@ enum CommandBit : unsigned {
 };
 constexpr unsigned kEveryCommand = (1u << 6) - 1;
 
+// The options given on a command line, by the name of each in the table.
+using Given = std::set<std::string>;
+
+struct Alias;
+
+// A command: its name, written here alone, its help, and what checks and
+// runs it. A new command is a new entry of kCommands (and a bit above).
 struct CommandSpec {
   const char *name;
   unsigned bit;
@@ -34,6 +42,12 @@ struct CommandSpec {
   // null for those of most commands, kInputNote and kStatusNote.
   const char *notes;
   const char *status;
+  // What the command line alone can tell is wrong with the command's
+  // arguments, given under `alias` (or null); completes what it decides
+  // (the format, a default OUT). Throws UsageError.
+  void (*check)(Options *o, const Alias *alias, const Given &given);
+  // Carries out a checked command line; the exit status.
+  int (*run)(const Options &o);
 };
 
 struct OptionSpec {
@@ -47,13 +61,18 @@ struct OptionSpec {
   // the name it was given under, for the messages; throws UsageError. Null
   // for "--", which ends the options.
   void (*apply)(Options *o, const std::string &value, const std::string &as);
+  // An option that sizes convert's picture: the FormatBits of the formats
+  // that take it, and its kind of size. Two options of different kinds ask
+  // for two sizes and are refused together. 0 for every other option.
+  unsigned sizes = 0;
+  int sizeKind = 0;
 };
 
 // Another name that the program is installed under, which acts as one
 // command.
 struct Alias {
   const char *name;
-  const char *command;
+  unsigned command;             // the CommandBit of the command it acts as
   std::optional<Format> format; // the format that it converts to
   // The usage lines after the name, and the summary; null for those of the
   // command.
@@ -78,6 +97,8 @@ extern const char kInputNote[];
 extern const char kStatusNote[];
 
 const CommandSpec *CommandNamed(const std::string &name);
+// The command of a CommandBit.
+const CommandSpec &CommandOf(unsigned bit);
 const Alias *AliasNamed(const std::string &name);
 // The option that `arg` names ("--jobs", "-j"), or null.
 const OptionSpec *OptionNamed(const std::string &arg);
@@ -85,6 +106,9 @@ const OptionSpec *OptionNamed(const std::string &arg);
 // command but 'thumbnail'", "every command"; the names quoted with `quote`.
 std::string CommandsIn(unsigned bits, bool quote);
 
+constexpr unsigned FormatBit(Format f) {
+  return 1u << static_cast<unsigned>(f);
+}
 const char *FormatTitle(Format f);
 // The format of a name in any case ("svg", "PNG"), or none.
 std::optional<Format> FormatNamed(const std::string &name);

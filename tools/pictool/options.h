@@ -23,11 +23,13 @@ enum Status {
 
 enum class Format { Svg, Png, Pdf };
 
+struct CommandSpec;
+
 struct Options {
   std::string program; // the name it was started under: pictool, pic2svg...
-  // convert, trace, info, validate, text, thumbnail, or empty with help or
-  // version
-  std::string command;
+  // The command of option_table.h's kCommands; null only with help or
+  // version.
+  const CommandSpec *command = nullptr;
   bool help = false; // show the help of `command` (of the program if none)
   bool version = false;
   std::vector<std::string> args;
@@ -77,11 +79,11 @@ extern const char *gProgram;
 // The command line `argv` (without the program) of the program started as
 // `program`: pic2svg, pic2png and pic2pdf act as `convert --format ...`,
 // pic2raw as `trace`. Everything that the command line alone decides is
-// checked here, so that a command can be carried out as given; throws
-// UsageError when it cannot. The commands and options are those of
-// option_table.h. Where PDF is written it also reads SOURCE_DATE_EPOCH: the
-// PDF outputs carry no creation date unless it gives one, in seconds since
-// 1970.
+// checked here, by the command's check, so that a command can be carried
+// out as given; throws UsageError when it cannot. The commands and options
+// are those of option_table.h. Where PDF is written it also reads
+// SOURCE_DATE_EPOCH: the PDF outputs carry no creation date unless it gives
+// one, in seconds since 1970.
 Options Parse(const std::string &program, const std::vector<std::string> &argv);
 
 // The help of `o.command` under `o.program`, else of the whole program.

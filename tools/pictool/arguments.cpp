@@ -1,0 +1,149 @@
+#include "arguments.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <unistd.h>
+
+namespace pictool {
+
+namespace {
+
+// SOURCE_DATE_EPOCH, seconds since 1970 in UTC, as an ISO 8601 time; empty
+// when it is not set. A value that is not such a number is refused rather
+// than replaced by the current time, which it is there to keep out.
+std::string DateOfEpoch(const char *epoch) {
+  if (epoch == nullptr || *epoch == '\0') {
+    return {};
+  }
+  // Up to the last second of the year 9999.
+  uint64_t seconds = WholeNumber("SOURCE_DATE_EPOCH", epoch, 0, 253402300799);
+  time_t t = static_cast<time_t>(seconds);
+  struct tm tm {};
+  char text[32];
+  if (static_cast<uint64_t>(t) != seconds || gmtime_r(&t, &tm) == nullptr ||
+      std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm) == 0) {
+    throw UsageError{"SOURCE_DATE_EPOCH is beyond this system's times"};
+  }
+  return text;
+}
+
+// Checks a single conversion's OUT against the format asked for, and works
+// out the format where none was.
+void ResolveOutput(Options *o, const Alias *alias) {
+  const std::string &out = o->args[1];
+  std::optional<Format> named = out == "-" ? std::nullopt : FormatOfPath(out);
+  if (o->format && named && *named != *o->format) {
+    throw UsageError{"'" + out + "' is named for " + FormatTitle(*named) +
+                     ", but " + (alias ? alias->name : "--format") +
+                     " writes " + FormatTitle(*o->format)};
+  }
+  if (!o->format) {
+    o->format = out == "-" ? std::optional<Format>(Format::Svg) : named;
+  }
+  if (!o->format) {
+    throw UsageError{"cannot tell the format of '" + out +
+                     "': name it .svg, .png or .pdf, or use --format"};
+  }
+  if (out == "-" && *o->format != Format::Svg && isatty(STDOUT_FILENO)) {
+    throw UsageError{std::string("will not write ") + FormatTitle(*o->format) +
+                     " to a terminal: name an output file or redirect the "
+                     "standard output"};
+  }
+}
+
+// A batch names each output after its input; the standard input has no
+// name to give.
+void CheckBatch(const Options &o) {
+  if (o.args.empty()) {
+    throw UsageError{"convert --out-dir needs at least one input file"};
+  }
+  if (o.outDir.empty()) {
+    throw UsageError{"--out-dir needs a folder"};
+  }
+  for (const std::string &a : o.args) {
+    if (a == "-") {
+      throw UsageError{"--out-dir names each output after its input, and the "
+                       "standard input '-' has no name: convert it alone, "
+                       "as 'convert - OUT'"};
+    }
+  }
+}
+
+// The options that size the picture (the table's `sizes`) suit its format,
+// and ask for one size.
+void CheckSize(const Options &o, const Given &given) {
+  const Format format = *o.format;
+  const OptionSpec *first = nullptr;
+  for (const OptionSpec &spec : kOptions) {
+    if (spec.sizes == 0 || given.count(spec.name) == 0) {
+      continue;
+    }
+    if ((spec.sizes & FormatBit(format)) == 0) {
+      throw UsageError{std::string(spec.name) +
+                       " sets the size of a PNG, and " + FormatTitle(format) +
+                       " is not drawn in pixels"};
+    }
+    if (first != nullptr && first->sizeKind != spec.sizeKind) {
+      throw UsageError{std::string(first->name) + " and " + spec.name +
+                       " both set the " + FormatTitle(format) +
+                       "'s size: give one"};
+    }
+    first = first != nullptr ? first : &spec;
+  }
+}
+
+} // namespace
+
+void CheckConvert(Options *o, const Alias *alias, const Given &given) {
+  if (o->recursive && !o->outDirGiven) {
+    throw UsageError{"--recursive needs --out-dir"};
+  }
+  if (o->outDirGiven) {
+    CheckBatch(*o);
+    o->format = o->format.value_or(Format::Svg);
+  } else {
+    // A converter under its own name writes to the standard output when
+    // given no OUT, as the converters of the document-import libraries do.
+    if (alias && o->args.size() == 1) {
+      o->args.push_back("-");
+    }
+    if (o->args.size() != 2) {
+      throw UsageError{alias ? std::string(alias->name) +
+                                   " wants IN.pic and at most one OUT"
+                             : "convert wants IN.pic and OUT (or --out-dir "
+                               "DIR FILES...)"};
+    }
+    ResolveOutput(o, alias);
+  }
+  CheckSize(*o, given);
+  // Only a PDF carries a date.
+  if (o->format == Format::Pdf) {
+    o->pdfCreated = DateOfEpoch(std::getenv("SOURCE_DATE_EPOCH"));
+  }
+}
+
+void CheckOneInput(Options *o, const Alias *alias, const Given &) {
+  if (o->args.size() != 1) {
+    throw UsageError{std::string(alias ? alias->name : o->command->name) +
+                     " wants one input file"};
+  }
+}
+
+void CheckInputs(Options *o, const Alias *, const Given &) {
+  if (o->args.empty()) {
+    throw UsageError{std::string(o->command->name) +
+                     " wants at least one input file"};
+  }
+}
+
+void CheckThumbnail(Options *o, const Alias *, const Given &) {
+  if (o->args.size() != 2) {
+    throw UsageError{"thumbnail wants IN.pic and OUT.png"};
+  }
+  std::optional<Format> named = FormatOfPath(o->args[1]);
+  if (o->args[1] == "-" || (named && *named != Format::Png)) {
+    throw UsageError{"thumbnail writes a PNG file, not '" + o->args[1] + "'"};
+  }
+}
+
+} // namespace pictool
