@@ -20,12 +20,17 @@ char32_t Le32(const char *p) {
          static_cast<char32_t>(u[2]) << 16 | static_cast<char32_t>(u[3]) << 24;
 }
 
+// A non-character: U+FDD0 to U+FDEF and the last two code points of every
+// plane, 66 in all. cairo refuses a text that holds one.
+bool NonCharacter(char32_t c) {
+  return (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE;
+}
+
 // Whether a writer can show the character: not a control, not a
 // surrogate or non-character, within Unicode.
 bool Shown(char32_t c) {
   return c >= 0x20 && !(c >= 0x7F && c < 0xA0) &&
-         !(c >= 0xD800 && c < 0xE000) && c != 0xFFFE && c != 0xFFFF &&
-         c <= 0x10FFFF;
+         !(c >= 0xD800 && c < 0xE000) && !NonCharacter(c) && c <= 0x10FFFF;
 }
 
 } // namespace

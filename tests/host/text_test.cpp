@@ -52,6 +52,32 @@ TEST(TextDecoder, ShowsTheCharactersOfEachSetAndNoControls) {
             Decoder("ISO-8859-1")->codePoints(all));
 }
 
+// The 66 non-characters (U+FDD0 to U+FDEF, and the last two code points of
+// every plane) are no characters to show: cairo refuses a text that holds
+// one. Each is one '?', as a control is; their neighbours are letters.
+TEST(TextDecoder, ShowsNoNonCharacter) {
+  std::u32string non;
+  for (char32_t c = 0xFDD0; c <= 0xFDEF; c++) {
+    non += c;
+  }
+  for (char32_t plane = 0; plane <= 0x10; plane++) {
+    non += {plane << 16 | 0xFFFE, plane << 16 | 0xFFFF};
+  }
+  ASSERT_EQ(non.size(), 66u);
+  std::unique_ptr<TextDecoder> utf8 = Decoder("UTF-8");
+  for (char32_t c : non) {
+    std::string bytes;
+    AppendUtf8(c, &bytes);
+    EXPECT_EQ(utf8->shown("a" + bytes + "b"), "a?b") << std::hex << c;
+    EXPECT_EQ(utf8->codePoints(bytes), std::u32string(1, c)) << std::hex << c;
+  }
+  for (char32_t c : {0xFDCF, 0xFDF0, 0xFFFD, 0x1FFFD, 0x10FFFD}) {
+    std::string bytes;
+    AppendUtf8(c, &bytes);
+    EXPECT_EQ(utf8->shown(bytes), bytes) << std::hex << c;
+  }
+}
+
 TEST(TextDecoder, RefusesACharacterSetThatIconvDoesNotKnow) {
   for (const char *name : {"NO-SUCH-SET", ""}) {
     std::string error;

@@ -536,6 +536,15 @@ for set in CP437 CP850; do
 done
 expect 4 "unknown character set 'KLINGON'" \
   "$PICTOOL" trace --encoding KLINGON "$T/dos.pic"
+# A non-character (here U+FDD0, EF B7 90 in UTF-8) is shown as '?' by every
+# writer: cairo refuses a text that holds one.
+printf "$HEADER"'\250\000\357\267\220\000\140' >"$T/noncharacter.pic"
+expect 0 '' "$PICTOOL" convert --encoding UTF-8 "$T/noncharacter.pic" "$T/nonchar.svg"
+grep -qF '>?</text>' "$T/nonchar.svg" || fail "SVG of a non-character: $(grep '<text' "$T/nonchar.svg")"
+for f in png pdf; do
+  expect 0 '' "$PICTOOL" convert --encoding UTF-8 "$T/noncharacter.pic" "$T/nonchar.$f"
+done
+expect 0 '' "$PICTOOL" thumbnail --encoding UTF-8 "$T/noncharacter.pic" "$T/nonchar-thumb.png"
 
 # A text of no characters, as 1-2-3 writes its empty titles, gives no line.
 printf "$HEADER"'\250\000\000\250\000A\000\140' >"$T/empty-title.pic"
