@@ -15,7 +15,7 @@ need_pkgs dpkg-dev debhelper lintian cmake make g++ pkgconf libcairo2-dev \
   libgdk-pixbuf-2.0-dev libssl-dev bubblewrap shared-mime-info libglib2.0-bin \
   libgdk-pixbuf2.0-bin desktop-file-utils file man-db eog xvfb x11-utils x11-apps \
   dbus-daemon dbus-x11 python3 tumbler gir1.2-gnomedesktop-3.0 python3-gi \
-  gir1.2-gtk-3.0 xauth gthumb
+  gir1.2-gtk-3.0 xauth gthumb qtbase5-dev qt6-base-dev
 
 BUILD=$BUILD_ROOT/debian
 cmake -S "$ROOT" -B "$BUILD" -DRORAR_TEST_PACKAGES=ON >/dev/null

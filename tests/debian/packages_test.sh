@@ -35,13 +35,22 @@ if [ "${1:-}" = --installed ]; then
   # by its content under any name, and a PNG named .pic as a PNG.
   cp "$SAMPLES/line.pic" "$T/chart.dat"
   cp "$T/bar.png" "$T/picture.pic"
+  # Where another type claims *.pic (KDE's image/x-hdr and image/x-pic),
+  # GIO gives a PNG so named that type, by its name: it must only not be
+  # called a chart.
+  png_pic=image/png
+  grep -v ':image/x-lotus-pic:' /usr/share/mime/globs2 | grep -q ':\*\.pic$' && png_pic='!image/x-lotus-pic'
   while read -r name want; do
     got=$("${clean_env[@]}" gio info -a standard::content-type "$T/$name" |
       sed -n 's/^ *standard::content-type: //p')
-    [ "$got" = "$want" ] || fail "the MIME database types $name as '$got', not $want"
+    if [[ $want == '!'* ]]; then
+      [ "$got" != "${want#!}" ] || fail "the MIME database types $name as '$got'"
+    else
+      [ "$got" = "$want" ] || fail "the MIME database types $name as '$got', not $want"
+    fi
   done <<CASES
 chart.dat image/x-lotus-pic
-picture.pic image/png
+picture.pic $png_pic
 CASES
   [ "$(file -b -m /usr/share/rorar_udi/magic/lotus-pic.magic "$T/chart.dat")" = \
     "Lotus 1-2-3 chart (PIC)" ] || fail "file(1) with the magic fragment"
@@ -83,7 +92,7 @@ CASES
 
   # Purged, the packages take their loader out of the cache and their type
   # out of the MIME database.
-  mapfile -t ours < <(dpkg-query -W -f '${Package}\n' | grep -E '^(librorar-udi|pictool|lotus-pic)')
+  mapfile -t ours < <(dpkg-query -W -f '${Package}\n' | grep -E '^(librorar-udi|pictool|lotus-pic|qt[56]-image-formats-plugin-lotus-pic)')
   dpkg --purge "${ours[@]}" >/dev/null || fail "dpkg --purge ${ours[*]}"
   grep -q libpixbufloader-pic "$cache" && fail "the loader is still in the cache"
   grep -q x-lotus-pic /usr/share/mime/types && fail "the MIME type is still known"
