@@ -7,6 +7,8 @@
 #include <new>
 
 #include "font_faces.h"
+#include "text_geometry.h"
+#include "text_shaping.h"
 
 namespace rorar::host {
 
@@ -50,20 +52,6 @@ bool RastersLargeGlyphs(cairo_t *cr, double em) {
 // scale that gives it its size.
 constexpr double kLargestScaledFont = 16384;
 constexpr double kOutlineEm = 1024;
-
-// Moves to where a text's first glyph starts, from its point at the origin,
-// for its alignment in the current font.
-void MoveToOrigin(cairo_t *cr, const Shape &s, const char *utf8) {
-  cairo_font_extents_t fe;
-  cairo_font_extents(cr, &fe);
-  cairo_text_extents_t te;
-  cairo_text_extents(cr, utf8, &te);
-  double dx = s.halign == HAlign::Right    ? -te.x_advance
-              : s.halign == HAlign::Centre ? -te.x_advance / 2
-                                           : 0;
-  double dy = s.valign == VAlign::Top ? fe.ascent : -fe.descent;
-  cairo_move_to(cr, dx, dy);
-}
 
 } // namespace
 
@@ -172,50 +160,56 @@ void CairoWriter::polygon(const Shape &s) {
 }
 
 void CairoWriter::text(const Shape &s) {
-  // The faces of this thread, matched once for every picture it draws.
-  // cairo shares a scaled font between all who draw with the same face,
-  // and its glyph caches are not safe to share between threads.
-  thread_local FontFaces fonts;
   std::lock_guard<std::mutex> lock(FontMutex());
+  FontFaces &fonts = ThreadFontFaces();
   drewText_ = true;
-  const Frame &f = frame_;
-  const char *utf8 = s.text.c_str();
-  cairo_save(cr_);
-  cairo_translate(cr_, f.pageX(s.at.x), f.pageY(s.at.y));
-  cairo_rotate(cr_, f.pageTurn(s.angle) * kPi / 180.0);
-  if (cairo_font_face_t *face = fonts.get(s.family, s.bold, s.italic)) {
-    cairo_set_font_face(cr_, face);
+  TextPlacement p = PlaceText(frame_, s);
+  const FontFaces::Face *face = fonts.get(s.family, s.bold, s.italic);
+  if (face == nullptr || s.text.empty()) {
+    return;
   }
+  // The glyphs as the browsers shape them, kerned and unhinted.
+  thread_local ShapedText shaped;
+  thread_local std::vector<cairo_glyph_t> glyphs;
+  ShapeText(face->shaper, s.text, &shaped);
+  const int n = static_cast<int>(shaped.glyphs.size());
+  cairo_save(cr_);
+  cairo_translate(cr_, p.x, p.y);
+  cairo_rotate(cr_, p.turn * kPi / 180.0);
+  cairo_set_font_face(cr_, face->cairo);
   SetColor(cr_, s.pen);
-  double em = DeviceEm(cr_, s.size);
+  double em = DeviceEm(cr_, p.em);
   if (em > kLargestScaledFont) {
     // The outline at a size FreeType takes, with no scale at all, then
     // filled at the text's own size.
+    double k = kOutlineEm / p.em;
     cairo_save(cr_);
     cairo_identity_matrix(cr_);
     cairo_set_font_size(cr_, kOutlineEm);
     cairo_new_path(cr_);
-    MoveToOrigin(cr_, s, utf8);
-    cairo_text_path(cr_, utf8);
+    PlaceGlyphs(shaped, kOutlineEm, -p.anchor * shaped.advance * kOutlineEm,
+                p.baseline * k, &glyphs);
+    cairo_glyph_path(cr_, glyphs.data(), n);
     cairo_path_t *outline = cairo_copy_path(cr_);
     cairo_new_path(cr_);
     cairo_restore(cr_);
-    cairo_scale(cr_, s.size / kOutlineEm, s.size / kOutlineEm);
+    cairo_scale(cr_, 1 / k, 1 / k);
     cairo_append_path(cr_, outline);
     cairo_path_destroy(outline);
     cairo_fill(cr_);
   } else {
-    cairo_set_font_size(cr_, s.size);
-    MoveToOrigin(cr_, s, utf8);
+    cairo_set_font_size(cr_, p.em);
+    PlaceGlyphs(shaped, p.em, -p.anchor * shaped.advance * p.em, p.baseline,
+                &glyphs);
     if (RastersLargeGlyphs(cr_, em)) {
       // cairo keeps the image of every glyph it shows, whatever its size:
       // a few hundred texts a page high would hold gigabytes. Their
       // outlines are filled instead, which costs the same whatever the
       // size.
-      cairo_text_path(cr_, utf8);
+      cairo_glyph_path(cr_, glyphs.data(), n);
       cairo_fill(cr_);
     } else {
-      cairo_show_text(cr_, utf8);
+      cairo_show_glyphs(cr_, glyphs.data(), n);
     }
   }
   cairo_restore(cr_);

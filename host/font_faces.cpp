@@ -2,50 +2,11 @@
 
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
+#include <hb-ot.h>
+
+#include "text_geometry.h"
 
 namespace rorar::host {
-
-std::vector<std::string> FamilyNames(std::string_view list) {
-  std::vector<std::string> names;
-  size_t i = 0;
-  while (i < list.size()) {
-    while (i < list.size() && (list[i] == ' ' || list[i] == ',')) {
-      i++;
-    }
-    if (i == list.size()) {
-      break;
-    }
-    std::string name;
-    if (list[i] == '\'' || list[i] == '"') {
-      // A quoted name, a backslash keeping the next character.
-      char quote = list[i++];
-      while (i < list.size() && list[i] != quote) {
-        if (list[i] == '\\' && i + 1 < list.size()) {
-          i++;
-        }
-        name += list[i++];
-      }
-      i++;
-      while (i < list.size() && list[i] != ',') {
-        i++;
-      }
-    } else {
-      // Words: spaces between them count once, at the ends not at all.
-      for (; i < list.size() && list[i] != ','; i++) {
-        if (list[i] != ' ' || (!name.empty() && name.back() != ' ')) {
-          name += list[i];
-        }
-      }
-      while (!name.empty() && name.back() == ' ') {
-        name.pop_back();
-      }
-    }
-    if (!name.empty()) {
-      names.push_back(name);
-    }
-  }
-  return names;
-}
 
 std::mutex &FontMutex() {
   static std::mutex work;
@@ -59,17 +20,18 @@ FontFaces::~FontFaces() {
 
 void FontFaces::clear() {
   for (auto &entry : faces_) {
-    cairo_font_face_destroy(entry.second);
+    cairo_font_face_destroy(entry.second.cairo);
+    hb_font_destroy(entry.second.shaper);
   }
   faces_.clear();
 }
 
-cairo_font_face_t *FontFaces::get(const std::string &families, bool bold,
-                                  bool italic) {
+const FontFaces::Face *FontFaces::get(const std::string &families, bool bold,
+                                      bool italic) {
   auto key = std::make_tuple(families, bold, italic);
   auto found = faces_.find(key);
   if (found != faces_.end()) {
-    return found->second;
+    return &found->second;
   }
   FcPattern *pattern = FcPatternCreate();
   if (pattern == nullptr) {
@@ -83,15 +45,37 @@ cairo_font_face_t *FontFaces::get(const std::string &families, bool bold,
                       bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
   FcPatternAddInteger(pattern, FC_SLANT,
                       italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-  // cairo keeps a copy, and matches it to a font when it first draws.
-  cairo_font_face_t *face = cairo_ft_font_face_create_for_pattern(pattern);
+  // The font matched here is the one cairo draws and HarfBuzz shapes with:
+  // cairo takes the matched pattern's file as it is.
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern *match = FcFontMatch(nullptr, pattern, &result);
   FcPatternDestroy(pattern);
-  if (cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS) {
-    cairo_font_face_destroy(face);
+  if (match == nullptr) {
     return nullptr;
   }
-  faces_.emplace(std::move(key), face);
-  return face;
+  FcChar8 *file = nullptr;
+  int index = 0;
+  FcPatternGetString(match, FC_FILE, 0, &file);
+  FcPatternGetInteger(match, FC_INDEX, 0, &index);
+  hb_blob_t *blob =
+      file != nullptr
+          ? hb_blob_create_from_file(reinterpret_cast<const char *>(file))
+          : hb_blob_get_empty();
+  hb_face_t *hbFace = hb_face_create(blob, static_cast<unsigned>(index));
+  hb_blob_destroy(blob);
+  hb_font_t *shaper = hb_font_create(hbFace);
+  hb_face_destroy(hbFace);
+  cairo_font_face_t *face = cairo_ft_font_face_create_for_pattern(match);
+  FcPatternDestroy(match);
+  if (cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS) {
+    cairo_font_face_destroy(face);
+    hb_font_destroy(shaper);
+    return nullptr;
+  }
+  auto made = faces_.emplace(std::move(key), Face{face, shaper});
+  return &made.first->second;
 }
 
 } // namespace rorar::host

@@ -25,6 +25,9 @@
 #include <vector>
 
 #include <cairo.h>
+#include <hb.h>
+
+#include "text_geometry.h"
 
 namespace rorar::host {
 
@@ -35,22 +38,24 @@ public:
   FontFaces(const FontFaces &) = delete;
   FontFaces &operator=(const FontFaces &) = delete;
 
+  // A font as cairo draws it and as HarfBuzz shapes it, the same file.
+  struct Face {
+    cairo_font_face_t *cairo;
+    hb_font_t *shaper; // at its own scale: one unit of the font's em
+  };
   // The face for the family list in the weight and slant, owned by this
-  // object; null when cairo cannot make one. Where other threads draw,
-  // called holding FontMutex().
-  cairo_font_face_t *get(const std::string &families, bool bold, bool italic);
+  // object; null when none can be made. Where other threads draw, called
+  // holding FontMutex().
+  const Face *get(const std::string &families, bool bold, bool italic);
   // Lets go of every face, so that the next get() makes a new one. Called
   // holding FontMutex() where other threads draw.
   void clear();
 
 private:
-  std::map<std::tuple<std::string, bool, bool>, cairo_font_face_t *> faces_;
+  std::map<std::tuple<std::string, bool, bool>, Face> faces_;
 };
 
 // The lock of cairo's font work in this process.
 std::mutex &FontMutex();
-
-// The names of a CSS font-family list, in order, without their quotes.
-std::vector<std::string> FamilyNames(std::string_view list);
 
 } // namespace rorar::host

@@ -1,13 +1,12 @@
 #include "picture.h"
 
+#include <cctype>
 #include <cstring>
 #include <utility>
 
-namespace rorar::host {
+#include "text_geometry.h"
 
-// The size that the logical font record's height 0 stands for: the
-// filter's default character height.
-static constexpr double kDefaultTextSize = 240;
+namespace rorar::host {
 
 double Frame::inchesWide() const {
   return width() / (unitsPerInchX > 0 ? unitsPerInchX : 600);
@@ -16,17 +15,58 @@ double Frame::inchesHigh() const {
   return height() / (unitsPerInchY > 0 ? unitsPerInchY : 600);
 }
 
+namespace {
+
+// Whether a family name can stand in a CSS list unquoted: words that are
+// each an identifier (a letter, or a hyphen and a letter, first; letters,
+// digits and hyphens after), and not a generic family's keyword. Every
+// renderer reads such a list, where some fail on quotes.
+bool Unquotable(const std::string &name) {
+  static const char *const kGeneric[] = {"serif",   "sans-serif", "monospace",
+                                         "cursive", "fantasy",    "inherit",
+                                         "initial", "default",    "unset"};
+  for (const char *g : kGeneric) {
+    if (name == g) {
+      return false;
+    }
+  }
+  bool wordStart = true;
+  for (size_t i = 0; i < name.size(); i++) {
+    unsigned char c = static_cast<unsigned char>(name[i]);
+    if (c == ' ') {
+      if (wordStart) {
+        return false; // two spaces, or one at the start
+      }
+      wordStart = true;
+      continue;
+    }
+    if (wordStart) {
+      unsigned char next =
+          i + 1 < name.size() ? static_cast<unsigned char>(name[i + 1]) : 0;
+      if (!(std::isalpha(c) || (c == '-' && std::isalpha(next)))) {
+        return false;
+      }
+      wordStart = false;
+    } else if (!(std::isalnum(c) || c == '-')) {
+      return false;
+    }
+  }
+  return !wordStart;
+}
+
+} // namespace
+
 std::string FamilyOf(const std::string &face, uint8_t pitchAndFamily) {
   const char *generic;
   switch (pitchAndFamily & 0xF0) {
   case 0x10: // FF_ROMAN
-    generic = "'Liberation Serif', 'Times New Roman', Times, serif";
+    generic = "Liberation Serif, Times New Roman, Times, serif";
     break;
   case 0x20: // FF_SWISS
-    generic = "'Liberation Sans', Arial, Helvetica, sans-serif";
+    generic = "Liberation Sans, Arial, Helvetica, sans-serif";
     break;
   case 0x30: // FF_MODERN
-    generic = "'Liberation Mono', 'Courier New', Courier, monospace";
+    generic = "Liberation Mono, Courier New, Courier, monospace";
     break;
   case 0x40: // FF_SCRIPT
     generic = "cursive";
@@ -36,11 +76,14 @@ std::string FamilyOf(const std::string &face, uint8_t pitchAndFamily) {
     break;
   default: // FF_DONTCARE: by pitch, fixed or not
     generic = (pitchAndFamily & 0x03) == 1
-                  ? "'Liberation Mono', 'Courier New', Courier, monospace"
-                  : "'Liberation Sans', Arial, Helvetica, sans-serif";
+                  ? "Liberation Mono, Courier New, Courier, monospace"
+                  : "Liberation Sans, Arial, Helvetica, sans-serif";
   }
   if (face.empty()) {
     return generic;
+  }
+  if (Unquotable(face)) {
+    return face + ", " + generic;
   }
   // The face as a quoted CSS name.
   std::string list = "'";
@@ -243,8 +286,6 @@ void PictureMaker::text(const uint8_t *bytes, size_t size) {
   }
   s.text = text_.shown(std::string_view(
       reinterpret_cast<const char *>(bytes) + sizeof(TextHead), n));
-  int height = font_.height < 0 ? -font_.height : font_.height;
-  s.size = height == 0 ? kDefaultTextSize : height;
   s.angle = font_.escapement / 10.0;
   unsigned h = head.align & 0x06;
   s.halign = h == VW_ALIGN_CENTER  ? HAlign::Centre
@@ -255,6 +296,7 @@ void PictureMaker::text(const uint8_t *bytes, size_t size) {
       text_.shown(std::string_view(
           font_.faceName, strnlen(font_.faceName, sizeof font_.faceName))),
       font_.pitchAndFamily);
+  s.size = EmOfHeight(font_.height, s.family);
   s.bold = font_.weight >= 600;
   s.italic = font_.italic != 0;
   s.pen = pen_.color & 0x00FFFFFF;

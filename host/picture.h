@@ -9,22 +9,24 @@
 //  - the pen is a hairline of its colour (one device pixel, not scaled);
 //  - a polygon is filled with the brush colour and outlined with the pen;
 //    attribute 259 value 1 fills even-odd, 2 non-zero;
-//  - a text stands at its reference point in the font's height in frame
-//    units, turned by the escapement in tenths of a degree clockwise as the
-//    page is seen (Y growing upwards): 900 reads downwards, 1800 upside
-//    down, 2700 upwards, as 1-2-3 writes its Y-axis titles. Its flags align
-//    it in its own turned frame: horizontal 0 left, 2 right, 6 centre of its
-//    advance; vertical 0 top, 8 bottom, the edges of the character cell (the
-//    font's ascent above the baseline, its descent below it), so that a
-//    text at the page's edge stays on the page; it is drawn in the pen
-//    colour;
+//  - a text stands at its reference point, its size by the font record's
+//    height in frame units (text_geometry.h: a positive one is the
+//    character cell, a negative one the em), turned by the escapement in tenths
+//    of a degree clockwise as the page is seen (Y growing upwards): 900 reads
+//    downwards, 1800 upside down, 2700 upwards, as 1-2-3 writes its Y-axis
+//    titles. Its flags align it in its own turned frame: horizontal 0 left, 2
+//    right, 6 centre of its advance; vertical 0 top, 8 bottom, the edges of the
+//    character cell (the font's ascent above the baseline, its descent below
+//    it), so that a text at the page's edge stays on the page; it is drawn in
+//    the pen colour;
 //  - the characters are read in the character set of the text decoder;
-//  - the font is a CSS family list, the same for every writer: the font's
-//    face name, if any, then for the class of the pitch-and-family byte in
-//    the logical font record's convention (16 roman, 32 swiss, 48 modern)
-//    a concrete family that fonts-liberation brings, the families it has the
-//    metrics of, and the generic family last; 64 script and 80 decorative
-//    have only their generic family.
+//  - the font is a CSS family list, the same for every writer, with no
+//    quotes unless a face name needs them: the font's face name, if any, then
+//    for the class of the pitch-and-family byte in the logical font record's
+//    convention (16 roman, 32 swiss, 48 modern) a concrete family that
+//    fonts-liberation brings, the families it has the metrics of, and the
+//    generic family last; 64 script and 80 decorative have only their generic
+//    family.
 #pragma once
 
 #include <cstdint>
@@ -75,7 +77,7 @@ struct Shape {
   // Text.
   Point at;
   std::string text; // the characters as UTF-8, each one that can be shown
-  double size = 0;  // em height in frame units
+  double size = 0;  // em height in frame units (EmOfHeight)
   double angle = 0; // the escapement in degrees (Frame::pageTurn)
   HAlign halign = HAlign::Left;
   VAlign valign = VAlign::Top;

@@ -56,6 +56,25 @@ public:
     out_.append(s, r.ptr);
     return *this;
   }
+  // A number to `places` decimals at most, its trailing zeros dropped, in
+  // the C locale: the coordinates of what is placed between frame units.
+  Writer &dec(double v, int places) {
+    double scale = places == 1 ? 10 : 100;
+    double r = std::round(v * scale) / scale;
+    if (r == std::floor(r) && std::fabs(r) < 1e9) {
+      return num(r == 0 ? 0.0 : r);
+    }
+    char s[40];
+    std::to_chars_result res =
+        DoubleChars(s, s + sizeof s, r, std::chars_format::fixed, places);
+    char *end = res.ptr;
+    while (end[-1] == '0') {
+      end--;
+    }
+    end -= end[-1] == '.' ? 1 : 0;
+    out_.append(s, end);
+    return *this;
+  }
   // "#rrggbb" for a 0x00BBGGRR colour (short enough to need no allocation).
   Writer &color(uint32_t c) { return put(CssColor(c)); }
   // Text content or an attribute value, with the XML specials escaped.
@@ -85,8 +104,34 @@ private:
   std::string &out_;
 };
 
-constexpr std::string_view kHairline = " stroke-width=\"1\" "
-                                       "vector-effect=\"non-scaling-stroke\"";
+// Whether XML would change a text's spaces unless told to keep them.
+bool NeedsSpacesKept(std::string_view text) {
+  if (text.empty()) {
+    return false;
+  }
+  if (text.front() == ' ' || text.back() == ' ') {
+    return true;
+  }
+  for (size_t i = 0; i < text.size(); i++) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '\t' || c == '\n' || c == '\r' ||
+        (c == ' ' && i + 1 < text.size() && text[i + 1] == ' ')) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The lines are one pixel wide at the natural size in user units, which
+// every renderer draws. A renderer that knows non-scaling strokes (the
+// browsers) draws them one device pixel wide at every size instead, as the
+// PNG does; the others skip the rule.
+constexpr std::string_view kHairlineStyle =
+    "<style>@supports (vector-effect: non-scaling-stroke) { line, polygon "
+    "{ vector-effect: non-scaling-stroke; stroke-width: 1px } }</style>\n";
+
+// The share of the page's height at its top where the title stands.
+constexpr double kTitleBand = 0.1;
 
 } // namespace
 
@@ -95,6 +140,8 @@ constexpr size_t kPiece = 64 * 1024;
 
 void SvgWriter::begin(const Frame &f) {
   frame_ = f;
+  // One pixel at the natural size, 96 of them to the inch.
+  hairline_ = (f.unitsPerInchX > 0 ? f.unitsPerInchX : 600) / 96.0;
   buffer_.reserve(kPiece + 4096);
   char inches[64];
   std::snprintf(inches, sizeof inches, "width=\"%.4fin\" height=\"%.4fin\"",
@@ -107,7 +154,9 @@ void SvgWriter::begin(const Frame &f) {
       .num(f.width())
       .put(" ")
       .num(f.height())
-      .put("\">\n<rect x=\"0\" y=\"0\" width=\"")
+      .put("\">\n")
+      .put(kHairlineStyle)
+      .put("<rect x=\"0\" y=\"0\" width=\"")
       .num(f.width())
       .put("\" height=\"")
       .num(f.height())
@@ -131,8 +180,31 @@ void SvgWriter::shape(const Shape &s) {
   flushIfFull();
 }
 
+void SvgWriter::group(const std::string &attributes) {
+  if (inGroup_ && group_ == attributes) {
+    return;
+  }
+  if (inGroup_) {
+    buffer_.append("</g>\n");
+  }
+  buffer_.append("<g").append(attributes).append(">\n");
+  group_ = attributes;
+  inGroup_ = true;
+}
+
 void SvgWriter::line(const Shape &s) {
   const Frame &f = frame_;
+  attributes_.clear();
+  Writer(attributes_)
+      .put(" stroke=\"")
+      .color(s.pen)
+      .put("\" stroke-width=\"")
+      .dec(hairline_, 2)
+      .put("\"");
+  // A line takes the pen of the polygons' group it follows.
+  if (!(inGroup_ && group_.compare(0, attributes_.size(), attributes_) == 0)) {
+    group(attributes_);
+  }
   Writer(buffer_)
       .put("<line x1=\"")
       .num(f.pageX(s.points[0].x))
@@ -142,15 +214,21 @@ void SvgWriter::line(const Shape &s) {
       .num(f.pageX(s.points[1].x))
       .put("\" y2=\"")
       .num(f.pageY(s.points[1].y))
-      .put("\" stroke=\"")
-      .color(s.pen)
-      .put("\"")
-      .put(kHairline)
-      .put("/>\n");
+      .put("\"/>\n");
 }
 
 void SvgWriter::polygon(const Shape &s) {
   const Frame &f = frame_;
+  attributes_.clear();
+  Writer(attributes_)
+      .put(" stroke=\"")
+      .color(s.pen)
+      .put("\" stroke-width=\"")
+      .dec(hairline_, 2)
+      .put("\" fill-rule=\"")
+      .put(s.evenOdd ? "evenodd" : "nonzero")
+      .put("\"");
+  group(attributes_);
   Writer w(buffer_);
   w.put("<polygon points=\"");
   for (size_t i = 0; i < s.points.size(); i++) {
@@ -159,54 +237,84 @@ void SvgWriter::polygon(const Shape &s) {
         .put(",")
         .num(f.pageY(s.points[i].y));
   }
-  w.put("\" fill=\"")
-      .color(s.brush)
-      .put("\" fill-rule=\"")
-      .put(s.evenOdd ? "evenodd" : "nonzero")
-      .put("\" stroke=\"")
-      .color(s.pen)
-      .put("\"")
-      .put(kHairline)
-      .put("/>\n");
+  w.put("\" fill=\"").color(s.brush).put("\"/>\n");
 }
 
 void SvgWriter::text(const Shape &s) {
-  const Frame &f = frame_;
-  double x = f.pageX(s.at.x), y = f.pageY(s.at.y);
-  double turn = f.pageTurn(s.angle);
-  Writer w(buffer_);
-  w.put("<text x=\"")
-      .num(x)
-      .put("\" y=\"")
-      .num(y)
-      .put("\" font-family=\"")
+  TextPlacement p = PlaceText(frame_, s);
+  // The title: centred texts across the top of the page.
+  if (p.turn == 0 && s.halign == HAlign::Centre && !s.text.empty() &&
+      p.y + p.baseline + p.descent <= frame_.height() * kTitleBand) {
+    title_ += title_.empty() ? "" : " \u2014 ";
+    title_ += s.text;
+  }
+  attributes_.clear();
+  Writer a(attributes_);
+  if (outliner_ != nullptr) {
+    a.put(" fill=\"").color(s.pen).put("\"");
+    std::string outline = outliner_->outline(s, p);
+    if (outline.empty()) {
+      return;
+    }
+    group(attributes_);
+    Writer(buffer_)
+        .put("<path aria-label=\"")
+        .escaped(s.text)
+        .put("\" d=\"")
+        .put(outline)
+        .put("\"/>\n");
+    return;
+  }
+  a.put(" font-family=\"")
       .escaped(s.family)
       .put("\" font-size=\"")
-      .num(s.size)
+      .dec(p.em, 2)
       .put("\"");
   if (s.bold) {
-    w.put(" font-weight=\"bold\"");
+    a.put(" font-weight=\"bold\"");
   }
   if (s.italic) {
-    w.put(" font-style=\"italic\"");
+    a.put(" font-style=\"italic\"");
   }
-  w.put(" fill=\"").color(s.pen).put("\"");
+  a.put(" fill=\"").color(s.pen).put("\"");
   if (s.halign != HAlign::Left) {
-    w.put(s.halign == HAlign::Centre ? " text-anchor=\"middle\""
+    a.put(s.halign == HAlign::Centre ? " text-anchor=\"middle\""
                                      : " text-anchor=\"end\"");
   }
-  w.put(s.valign == VAlign::Top ? " dominant-baseline=\"text-before-edge\""
-                                : " dominant-baseline=\"text-after-edge\"");
-  if (turn != 0) {
-    w.put(" transform=\"rotate(")
-        .num(turn)
+  group(attributes_);
+  Writer w(buffer_);
+  w.put("<text");
+  if (p.turn != 0) {
+    // Turned about its point: a translation and a turn, which every
+    // renderer takes, and the baseline in the turned frame.
+    w.put(" transform=\"translate(")
+        .dec(p.x, 2)
         .put(" ")
-        .num(x)
-        .put(" ")
-        .num(y)
-        .put(")\"");
+        .dec(p.y, 2)
+        .put(") rotate(")
+        .dec(p.turn, 2)
+        .put(")\" y=\"")
+        .dec(p.baseline, 2)
+        .put("\"");
+  } else {
+    w.put(" x=\"")
+        .dec(p.x, 2)
+        .put("\" y=\"")
+        .dec(p.y + p.baseline, 2)
+        .put("\"");
   }
-  w.put(" xml:space=\"preserve\">").escaped(s.text).put("</text>\n");
+  if (NeedsSpacesKept(s.text)) {
+    w.put(" xml:space=\"preserve\"");
+  }
+  w.put(">").escaped(s.text).put("</text>\n");
+}
+
+// What the document says of itself, after the drawing: its title. (A
+// description of the chart would follow it here.)
+void SvgWriter::metadata() {
+  if (!title_.empty()) {
+    Writer(buffer_).put("<title>").escaped(title_).put("</title>\n");
+  }
 }
 
 void SvgWriter::flushIfFull() {
@@ -217,6 +325,11 @@ void SvgWriter::flushIfFull() {
 }
 
 bool SvgWriter::finish(std::string *error) {
+  if (inGroup_) {
+    buffer_.append("</g>\n");
+    inGroup_ = false;
+  }
+  metadata();
   buffer_.append("</svg>\n");
   failed_ = failed_ || !out_.write(buffer_);
   buffer_.clear();
@@ -226,9 +339,9 @@ bool SvgWriter::finish(std::string *error) {
   return !failed_;
 }
 
-std::string SvgOf(const Picture &p) {
+std::string SvgOf(const Picture &p, TextOutliner *outliner) {
   StringSink out;
-  SvgWriter svg(out);
+  SvgWriter svg(out, outliner);
   svg.begin(p.frame);
   for (const Shape &s : p.shapes) {
     svg.shape(s);

@@ -10,7 +10,7 @@
 set -euo pipefail
 source "$(dirname "$0")/lib/common.sh"
 
-need_pkgs cmake make g++ libbenchmark-dev libcairo2-dev pkg-config fonts-liberation
+need_pkgs cmake make g++ libbenchmark-dev libcairo2-dev libharfbuzz-dev pkg-config fonts-liberation
 
 DIR=${RORAR_BENCH_BUILD:-$BUILD_ROOT/bench}
 log "Release build in $DIR"

@@ -4,7 +4,7 @@
 set -euo pipefail
 source "$(dirname "$0")/lib/common.sh"
 
-need_pkgs cmake make g++ libcairo2-dev pkg-config fonts-liberation
+need_pkgs cmake make g++ libcairo2-dev libharfbuzz-dev pkg-config fonts-liberation
 
 DEMO=${RORAR_DEMO_BUILD:-$BUILD_ROOT/demo}
 log "building pictool (Release) in $DEMO"

@@ -99,7 +99,7 @@ bench() {
   cmake --build "$WEB_BUILD" -j "$JOBS" --target web_speed -- \
     --no-print-directory >/dev/null 2>"$WEB_BUILD.log" ||
     { cat "$WEB_BUILD.log" >&2; return 1; }
-  need_pkgs g++ libbenchmark-dev libcairo2-dev pkg-config
+  need_pkgs g++ libbenchmark-dev libcairo2-dev libharfbuzz-dev pkg-config
   local native=$BUILD_ROOT/bench
   cmake -S "$ROOT" -B "$native" -DCMAKE_BUILD_TYPE=Release \
     -DRORAR_BUILD_BENCH=ON -DRORAR_BUILD_TESTS=OFF >/dev/null

@@ -24,13 +24,26 @@ function attributes(text) {
 }
 
 // The SVG writer's document: a root with a viewBox, a background rect, then
-// one element a line, each a line, a polygon or a text.
+// groups of lines, polygons and texts, each group giving its members the
+// attributes they share. A text's y is its baseline; a turned one stands
+// at the point of its translate, its baseline y along the turned frame.
 function parse(svg) {
   const root = /<svg [^>]*viewBox="0 0 ([\d.e+-]+) ([\d.e+-]+)"/.exec(svg);
   const picture = { width: Number(root[1]), height: Number(root[2]), background: '#ffffff', shapes: [] };
-  const re = /<(rect|line|polygon|text) ([^>]*?)\/?>(?:([^<]*)<\/text>)?/g;
+  const re = /<(\/g|g|rect|line|polygon|text)\b([^>]*?)\/?>(?:([^<]*)<\/text>)?/g;
+  const groups = [];
+  let shared = {};
   for (let m = re.exec(svg); m; m = re.exec(svg)) {
-    const a = attributes(m[2]);
+    if (m[1] === 'g') {
+      groups.push(shared);
+      shared = { ...shared, ...attributes(m[2]) };
+      continue;
+    }
+    if (m[1] === '/g') {
+      shared = groups.pop() || {};
+      continue;
+    }
+    const a = { ...shared, ...attributes(m[2]) };
     switch (m[1]) {
     case 'rect':
       picture.background = a.fill;
@@ -47,13 +60,14 @@ function parse(svg) {
       break;
     }
     default: {
-      const turn = /rotate\(([^ ]+)/.exec(a.transform || '');
+      const turned = /translate\(([^ ]+) ([^)]+)\) rotate\(([^)]+)\)/.exec(a.transform || '');
       picture.shapes.push({
-        kind: 2, pen: a.fill, x: +a.x, y: +a.y, text: unescape(m[3] || ''),
+        kind: 2, pen: a.fill, text: unescape(m[3] || ''),
+        x: turned ? +turned[1] : +(a.x || 0), y: turned ? +turned[2] : +(a.y || 0),
+        baseline: turned ? +(a.y || 0) : 0, turn: turned ? Number(turned[3]) : 0,
         font: `${a['font-style'] === 'italic' ? 'italic ' : ''}${a['font-weight'] === 'bold' ? 'bold ' : ''}`,
         size: +a['font-size'], family: unescape(a['font-family'] || 'sans-serif'),
         align: a['text-anchor'] === 'middle' ? 'center' : a['text-anchor'] === 'end' ? 'right' : 'left',
-        top: a['dominant-baseline'] === 'text-before-edge', turn: turn ? Number(turn[1]) : 0,
       });
     }
     }
@@ -83,7 +97,7 @@ function pictureOf(key, svg) {
 }
 
 // The shapes as cairo draws them: hairlines of one device pixel, polygons
-// filled then outlined, texts placed by the edges of the font's cell.
+// filled then outlined, texts on the baselines that the SVG gives.
 function draw(ctx, picture, r) {
   const { ax, ay, e, f } = r;
   const X = (x) => ax * x + e, Y = (y) => ay * y + f;
@@ -98,7 +112,6 @@ function draw(ctx, picture, r) {
   const vy0 = (-2 - f) / ay, vy1 = (r.height + 2 - f) / ay;
   const outside = (b) => b[2] < vx0 || b[0] > vx1 || b[3] < vy0 || b[1] > vy1;
   ctx.textBaseline = 'alphabetic';
-  const cells = new Map(); // font -> the ascent and descent of its cell
   let lastFont = '';
   let open = null; // the pen of the lines gathered in the current path
   const strokeLines = () => {
@@ -143,17 +156,11 @@ function draw(ctx, picture, r) {
     if (tx + reach < 0 || tx - reach > r.width || ty + reach < 0 || ty - reach > r.height) continue;
     const font = `${s.font}${px}px ${s.family}`;
     if (font !== lastFont) ctx.font = lastFont = font;
-    let cell = cells.get(font);
-    if (!cell) {
-      const m = ctx.measureText('M');
-      cell = { ascent: m.fontBoundingBoxAscent, descent: m.fontBoundingBoxDescent };
-      cells.set(font, cell);
-    }
     const turn = (s.turn * Math.PI) / 180, cos = Math.cos(turn), sin = Math.sin(turn);
     ctx.setTransform(cos, sin, -sin, cos, tx, ty);
     if (ctx.textAlign !== s.align) ctx.textAlign = s.align;
     ctx.fillStyle = s.pen;
-    ctx.fillText(s.text, 0, s.top ? cell.ascent : -cell.descent);
+    ctx.fillText(s.text, 0, s.baseline * ay);
     ctx.setTransform(1, 0, 0, 1, 0, 0);
   }
   strokeLines();

@@ -9,7 +9,7 @@
 # tree. Budget: about 40 seconds.
 set -euo pipefail
 source "$(dirname "$0")/../lib/common.sh"
-need_pkgs pkg-config libcairo2-dev shared-mime-info
+need_pkgs pkg-config libcairo2-dev libharfbuzz-dev shared-mime-info
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }

@@ -4,7 +4,7 @@
 # sandbox) in the g++ tree of scripts/test.sh. About 40 seconds on 2 cores.
 set -euo pipefail
 source "$(dirname "$0")/../lib/common.sh"
-need_pkgs cmake make g++ libgtest-dev googletest libcairo2-dev pkg-config \
+need_pkgs cmake make g++ libgtest-dev googletest libcairo2-dev libharfbuzz-dev pkg-config \
   fonts-liberation nlohmann-json3-dev libssl-dev python3 bubblewrap
 
 BUILD=$GCC_TREE

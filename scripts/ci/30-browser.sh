@@ -7,7 +7,7 @@
 set -euo pipefail
 source "$(dirname "$0")/../lib/common.sh"
 need_pkgs chromium fonts-liberation fonts-dejavu-core fontconfig cmake make g++ \
-  libcairo2-dev pkg-config libgtest-dev
+  libcairo2-dev libharfbuzz-dev pkg-config libgtest-dev
 need_puppeteer
 
 BUILD=$GCC_TREE

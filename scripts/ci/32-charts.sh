@@ -7,7 +7,7 @@
 # About 15 seconds once the g++ tree is built.
 set -euo pipefail
 source "$(dirname "$0")/../lib/common.sh"
-need_pkgs chromium fonts-liberation fontconfig cmake make g++ libcairo2-dev \
+need_pkgs chromium fonts-liberation fontconfig cmake make g++ libcairo2-dev libharfbuzz-dev \
   pkg-config libgtest-dev
 need_puppeteer
 

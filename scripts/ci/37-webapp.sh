@@ -13,7 +13,7 @@
 set -euo pipefail
 source "$(dirname "$0")/../lib/common.sh"
 need_pkgs chromium firefox-esr emscripten node-acorn fonts-liberation python3 cmake make \
-  g++ libcairo2-dev pkg-config libgtest-dev
+  g++ libcairo2-dev libharfbuzz-dev pkg-config libgtest-dev
 need_puppeteer
 
 BUILD=$GCC_TREE

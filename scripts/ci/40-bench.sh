@@ -8,7 +8,7 @@
 set -euo pipefail
 source "$(dirname "$0")/../lib/common.sh"
 
-need_pkgs cmake make g++ libbenchmark-dev libcairo2-dev pkg-config
+need_pkgs cmake make g++ libbenchmark-dev libcairo2-dev libharfbuzz-dev pkg-config
 
 DIR=$BUILD_ROOT/bench-ci
 configure_build "$DIR" -DCMAKE_BUILD_TYPE=Release -DRORAR_BUILD_BENCH=ON \

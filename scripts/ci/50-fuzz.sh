@@ -8,7 +8,7 @@
 # PixbufFuzzReplay and the seeds of every run).
 set -euo pipefail
 source "$(dirname "$0")/../lib/common.sh"
-need_pkgs cmake make clang libclang-rt-14-dev pkg-config libcairo2-dev \
+need_pkgs cmake make clang libclang-rt-14-dev pkg-config libcairo2-dev libharfbuzz-dev \
   libgdk-pixbuf-2.0-dev
 
 seconds=${RORAR_FUZZ_SECONDS:-60}

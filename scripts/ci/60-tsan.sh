@@ -6,7 +6,7 @@
 set -euo pipefail
 source "$(dirname "$0")/../lib/common.sh"
 need_pkgs cmake make clang libclang-rt-14-dev libgtest-dev googletest \
-  libcairo2-dev pkg-config fonts-liberation
+  libcairo2-dev libharfbuzz-dev pkg-config fonts-liberation
 
 dir=$BUILD_ROOT/tsan
 cmake -S "$ROOT" -B "$dir" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

@@ -4,7 +4,7 @@
 # scripts/test.sh (brought up to date here).
 set -euo pipefail
 source "$(dirname "$0")/../lib/common.sh"
-need_pkgs cmake make g++ valgrind libgtest-dev googletest libcairo2-dev pkg-config
+need_pkgs cmake make g++ valgrind libgtest-dev googletest libcairo2-dev libharfbuzz-dev pkg-config
 
 dir=$GCC_TREE
 configure_gcc_tree

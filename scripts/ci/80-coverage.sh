@@ -3,7 +3,7 @@
 # printed with gcovr. A measurement: it never fails on the figures.
 set -euo pipefail
 source "$(dirname "$0")/../lib/common.sh"
-need_pkgs cmake make g++ gcovr libgtest-dev googletest libcairo2-dev pkg-config
+need_pkgs cmake make g++ gcovr libgtest-dev googletest libcairo2-dev libharfbuzz-dev pkg-config
 
 dir=$BUILD_ROOT/coverage
 find "$dir" -name '*.gcda' -delete 2>/dev/null || true

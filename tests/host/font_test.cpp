@@ -11,6 +11,8 @@
 
 #include "font_faces.h"
 #include "picture.h"
+#include "text_geometry.h"
+#include "text_shaping.h"
 
 using namespace rorar::host;
 
@@ -21,11 +23,11 @@ std::string FamilyDrawn(FontFaces *fonts, const std::string &families) {
   cairo_surface_t *surface =
       cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
   cairo_t *cr = cairo_create(surface);
-  cairo_font_face_t *face = fonts->get(families, false, false);
+  const FontFaces::Face *face = fonts->get(families, false, false);
   EXPECT_NE(face, nullptr) << families;
   std::string family;
   if (face != nullptr) {
-    cairo_set_font_face(cr, face);
+    cairo_set_font_face(cr, face->cairo);
     cairo_set_font_size(cr, 12);
     cairo_scaled_font_t *scaled = cairo_get_scaled_font(cr);
     if (FT_Face ft = cairo_ft_scaled_font_lock_face(scaled)) {
@@ -87,4 +89,53 @@ TEST(Fonts, DrawsTheFirstFamilyOfTheListThatIsInstalled) {
   EXPECT_EQ(FamilyDrawn(&fonts, FamilyOf("", 16)), "Liberation Serif");
   EXPECT_EQ(FamilyDrawn(&fonts, FamilyOf("", 0x20)), "Liberation Sans");
   EXPECT_EQ(FamilyDrawn(&fonts, FamilyOf("", 0x30)), "Liberation Mono");
+}
+
+// Every writer places baselines and sizes cells with the metrics of
+// text_geometry.h; they are those of the fonts drawn, so that a text's
+// glyphs fill its cell as cairo and the browsers measure it.
+TEST(Fonts, CellMetricsAreThoseOfTheFontsDrawn) {
+  FontFaces fonts;
+  for (uint8_t family : {0x10, 0x20, 0x30}) {
+    std::string list = FamilyOf("", family);
+    if (!Installed(FamilyNames(list)[0].c_str())) {
+      GTEST_SKIP() << list << " is not installed";
+    }
+    for (bool bold : {false, true}) {
+      cairo_surface_t *surface =
+          cairo_image_surface_create(CAIRO_FORMAT_A8, 8, 8);
+      cairo_t *cr = cairo_create(surface);
+      const FontFaces::Face *face = fonts.get(list, bold, false);
+      ASSERT_NE(face, nullptr);
+      cairo_set_font_face(cr, face->cairo);
+      cairo_set_font_size(cr, 2048);
+      cairo_font_extents_t fe;
+      cairo_font_extents(cr, &fe);
+      FontCell cell = CellOf(list);
+      EXPECT_NEAR(fe.ascent / 2048, cell.ascent, 1e-3) << list;
+      EXPECT_NEAR(fe.descent / 2048, cell.descent, 1e-3) << list;
+      cairo_destroy(cr);
+      cairo_surface_destroy(surface);
+    }
+  }
+}
+
+// Texts are shaped with the font's kerning, as the browsers shape them: a
+// kerned pair is narrower than its two letters apart, and a text's advance
+// is the sum of its glyphs' advances, in ems.
+TEST(Fonts, ShapesWithKerning) {
+  if (!Installed("Liberation Serif")) {
+    GTEST_SKIP() << "Liberation Serif is not installed";
+  }
+  FontFaces fonts;
+  const FontFaces::Face *face = fonts.get(FamilyOf("", 16), false, false);
+  ASSERT_NE(face, nullptr);
+  ShapedText a, v, av;
+  ShapeText(face->shaper, "A", &a);
+  ShapeText(face->shaper, "V", &v);
+  ShapeText(face->shaper, "AV", &av);
+  ASSERT_EQ(av.glyphs.size(), 2u);
+  EXPECT_LT(av.advance, a.advance + v.advance - 0.05);
+  EXPECT_NEAR(a.advance, 0.722, 0.01); // Times' A
+  EXPECT_EQ(av.glyphs[0].x, 0);
 }

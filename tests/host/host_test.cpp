@@ -125,25 +125,38 @@ TEST(Svg, SmallFixturesMatchTheirGoldenFiles) {
   }
 }
 
-// Numbers are written as "%.0f" writes a whole one below 1e9 and "%.4g" any
-// other, in the C locale: the writer's quicker forms must not differ.
-TEST(Svg, NumbersAsPrintfWritesThem) {
-  const double values[] = {0,         -0.0,         7,          -7,
-                           240,       999999999,    -999999999, 1e9,
-                           -1e9,      4294967296.0, 2.5,        -0.25,
-                           1234.5678, 0.0001234,    1e-7,       123456.5};
-  for (double v : values) {
+// Sizes and the coordinates of placed texts are written to two decimals
+// at most, in the C locale, with no exponent, which every renderer reads.
+TEST(Svg, NumbersToTwoDecimals) {
+  const struct {
+    double v;
+    const char *written;
+  } cases[] = {{0, "0"},
+               {-0.0, "0"},
+               {-0.001, "0"},
+               {7, "7"},
+               {-7, "-7"},
+               {240, "240"},
+               {999999999, "999999999"},
+               {1e9, "1000000000"},
+               {-1e9, "-1000000000"},
+               {4294967296.0, "4294967296"},
+               {2.5, "2.5"},
+               {-0.25, "-0.25"},
+               {1234.5678, "1234.57"},
+               {0.0001234, "0"},
+               {1e-7, "0"},
+               {123456.5, "123456.5"},
+               {54.179, "54.18"},
+               {2.999, "3"}};
+  for (const auto &c : cases) {
     Picture p;
     Shape text;
     text.kind = Shape::Text;
-    text.size = v;
+    text.size = c.v;
+    text.text = "x";
     p.shapes.push_back(text);
-    char want[64];
-    std::snprintf(want, sizeof want,
-                  v == std::floor(v) && std::fabs(v) < 1e9
-                      ? "font-size=\"%.0f\""
-                      : "font-size=\"%.4g\"",
-                  v);
+    std::string want = std::string("font-size=\"") + c.written + "\"";
     EXPECT_NE(SvgOf(p).find(want), std::string::npos) << want;
   }
 }
@@ -178,22 +191,24 @@ TEST(Picture, ReadsTheRecordsByTheHostConventions) {
   EXPECT_EQ(CssColor(p.shapes[2].brush), "#5555ff");
   const Shape &t = p.shapes[3];
   EXPECT_EQ(t.kind, Shape::Text);
-  EXPECT_EQ(t.size, 300);
+  // A positive height is the character cell: Liberation Serif's ascent and
+  // descent are 2268 of its 2048 units to the em.
+  EXPECT_DOUBLE_EQ(t.size, 300 * 2048.0 / 2268);
   EXPECT_EQ(t.angle, 90);
   EXPECT_EQ(t.halign, HAlign::Right);
   EXPECT_EQ(t.valign, VAlign::Bottom);
-  EXPECT_EQ(t.family, "'Liberation Serif', 'Times New Roman', Times, serif");
+  EXPECT_EQ(t.family, "Liberation Serif, Times New Roman, Times, serif");
   EXPECT_EQ(p.lines, 1u);
   EXPECT_EQ(p.polygons, 2u);
   EXPECT_EQ(p.texts, 1u);
 }
 
 TEST(Picture, FamilyFromFaceOrPitchAndFamily) {
-  const std::string serif =
-                        "'Liberation Serif', 'Times New Roman', Times, serif",
-                    sans = "'Liberation Sans', Arial, Helvetica, sans-serif",
-                    mono =
-                        "'Liberation Mono', 'Courier New', Courier, monospace";
+  // No quotes unless a name needs them: ImageMagick and GraphicsMagick
+  // read no quoted list.
+  const std::string serif = "Liberation Serif, Times New Roman, Times, serif",
+                    sans = "Liberation Sans, Arial, Helvetica, sans-serif",
+                    mono = "Liberation Mono, Courier New, Courier, monospace";
   struct {
     const char *face;
     uint8_t pitchAndFamily;
@@ -204,7 +219,13 @@ TEST(Picture, FamilyFromFaceOrPitchAndFamily) {
                {"", 0x01, mono},
                {"", 0x00, sans},
                {"", 0x40, "cursive"},
-               {"Courier", 16, "'Courier', " + serif},
+               {"Courier", 16, "Courier, " + serif},
+               {"Gill Sans MT", 16, "Gill Sans MT, " + serif},
+               {"-x-Font", 16, "-x-Font, " + serif},
+               {"serif", 0x20, "'serif', " + sans},
+               {"3D Font", 16, "'3D Font', " + serif},
+               {"Two  Spaces", 16, "'Two  Spaces', " + serif},
+               {"Caf\xC3\xA9", 16, "'Caf\xC3\xA9', " + serif},
                {"O'Brien \\", 0x20, "'O\\'Brien \\\\', " + sans}};
   for (const auto &c : cases) {
     EXPECT_EQ(FamilyOf(c.face, c.pitchAndFamily), c.family)

@@ -90,6 +90,10 @@ void CheckSize(const Options &o, const Given &given) {
     }
     first = first != nullptr ? first : &spec;
   }
+  if (o.textToPath && format != Format::Svg) {
+    throw UsageError{"--text-to-path outlines the texts of an SVG; a " +
+                     std::string(FormatTitle(format)) + " draws them itself"};
+  }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #if RORAR_HAVE_CAIRO
 #include "cairo_render.h"
+#include "text_shaping.h"
 #endif
 #include "commands.h"
 #include "guard.h"
@@ -62,10 +63,30 @@ private:
   std::string error_;
 };
 
+#if RORAR_HAVE_CAIRO
+// An SVG whose texts are the outlines of their glyphs (--text-to-path).
+class OutlinedSvgWriter final : public DocumentWriter {
+public:
+  explicit OutlinedSvgWriter(ByteSink &out) : svg_(out, &outliner_) {}
+  void begin(const Frame &frame) override { svg_.begin(frame); }
+  void shape(const Shape &shape) override { svg_.shape(shape); }
+  bool finish(std::string *error) override { return svg_.finish(error); }
+
+private:
+  GlyphOutliner outliner_; // made before the writer that uses it
+  SvgWriter svg_;
+};
+#endif
+
 std::unique_ptr<DocumentWriter> WriterFor(Format format, const Options &o,
                                           ByteSink &file) {
   switch (format) {
   case Format::Svg:
+#if RORAR_HAVE_CAIRO
+    if (o.textToPath) {
+      return std::make_unique<OutlinedSvgWriter>(file);
+    }
+#endif
     return std::make_unique<SvgWriter>(file);
 #if RORAR_HAVE_CAIRO
   case Format::Png:
@@ -147,6 +168,14 @@ Outcome ConvertOne(const LoadedFilter &filter, const Options &o,
 
 int Convert(const Options &o) {
   if (!CanWrite(o.format.value_or(Format::Svg))) {
+    return kUsage;
+  }
+  if (o.textToPath && !RORAR_HAVE_CAIRO) {
+    std::fprintf(stderr,
+                 "%s: this pictool was built without cairo and HarfBuzz and "
+                 "cannot outline texts (--text-to-path); build it with them "
+                 "(Debian packages libcairo2-dev libharfbuzz-dev)\n",
+                 gProgram);
     return kUsage;
   }
   std::unique_ptr<LoadedFilter> filter = Load(o);

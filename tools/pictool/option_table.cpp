@@ -97,6 +97,12 @@ const OptionSpec kOptionList[] = {
            static_cast<int>(WholeNumber(as, v, 1, rorar::host::kMaxPngSide));
      },
      FormatBit(Format::Png), kPixels},
+    {nullptr, "--text-to-path", nullptr, kConvertBit,
+     "SVG: texts as the outlines of their glyphs,\n"
+     "their words kept in an aria-label",
+     [](Options *o, const std::string &, const std::string &) {
+       o->textToPath = true;
+     }},
     {nullptr, "--out-dir", "DIR", kConvertBit,
      "convert every FILE into DIR (made if missing),\n"
      "named after it",

@@ -44,6 +44,7 @@ struct Options {
   std::optional<Format> format;
   // The size of a PNG (--dpi, --width).
   rorar::host::Sizing sizing;
+  bool textToPath = false; // SVG: texts as glyph outlines
   std::string outDir;
   bool outDirGiven = false;
   bool recursive = false; // folders among the inputs are walked
