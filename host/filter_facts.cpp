@@ -17,13 +17,7 @@ std::string BaseNameOf(const std::string &path) {
 
 // Names and paths are bytes; they are read as UTF-8, and a byte that is not
 // UTF-8 becomes U+FFFD.
-const TextDecoder &Utf8() {
-  static const std::unique_ptr<TextDecoder> utf8 = [] {
-    std::string error;
-    return TextDecoder::open("UTF-8", &error);
-  }();
-  return utf8 ? *utf8 : TextDecoder::Latin1();
-}
+const TextDecoder &Utf8() { return TextDecoder::Utf8(); }
 
 std::string StringOrNull(const std::string &s) {
   return s.empty() ? "null" : JsonString(s, Utf8());

@@ -70,6 +70,14 @@ const TextDecoder &TextDecoder::Latin1() {
   return latin1;
 }
 
+const TextDecoder &TextDecoder::Utf8() {
+  static const std::unique_ptr<TextDecoder> utf8 = [] {
+    std::string error;
+    return TextDecoder::open("UTF-8", &error);
+  }();
+  return utf8 ? *utf8 : Latin1();
+}
+
 std::unique_ptr<TextDecoder> TextDecoder::open(const std::string &name,
                                                std::string *error) {
   // iconv takes "" for the locale's set, which would make the output

@@ -42,6 +42,9 @@ public:
                                            std::string *error);
   // The one ISO 8859-1 decoder, for callers that are given none.
   static const TextDecoder &Latin1();
+  // The one UTF-8 decoder, for texts already in UTF-8 (names, paths, the
+  // drawing model's texts); ISO 8859-1 where iconv has no UTF-8.
+  static const TextDecoder &Utf8();
 
   const std::string &name() const { return name_; }
   std::u32string codePoints(std::string_view bytes) const;

@@ -99,6 +99,11 @@ void CheckSize(const Options &o, const Given &given) {
 } // namespace
 
 void CheckConvert(Options *o, const Alias *alias, const Given &given) {
+  if (!o->dataFormat.empty()) {
+    throw UsageError{"unknown format '" + o->dataFormat +
+                     "' (svg, png or pdf): " + o->dataFormat +
+                     " is for 'data'"};
+  }
   if (o->recursive && !o->outDirGiven) {
     throw UsageError{"--recursive needs --out-dir"};
   }
@@ -137,6 +142,21 @@ void CheckInputs(Options *o, const Alias *, const Given &) {
   if (o->args.empty()) {
     throw UsageError{std::string(o->command->name) +
                      " wants at least one input file"};
+  }
+}
+
+void CheckData(Options *o, const Alias *alias, const Given &given) {
+  CheckInputs(o, alias, given);
+  if (o->format) {
+    throw UsageError{std::string("data writes json or csv, not ") +
+                     FormatTitle(*o->format)};
+  }
+  if (o->dataFormat.empty()) {
+    o->dataFormat = "json";
+  }
+  if (o->dataFormat == "csv" && o->args.size() > 1) {
+    throw UsageError{"CSV holds one chart: give one file, or use --format "
+                     "json for several"};
   }
 }
 

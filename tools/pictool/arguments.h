@@ -14,6 +14,8 @@ void CheckConvert(Options *o, const Alias *alias, const Given &given);
 void CheckOneInput(Options *o, const Alias *alias, const Given &given);
 // info, validate: at least one input.
 void CheckInputs(Options *o, const Alias *alias, const Given &given);
+// data: at least one input, and only one for CSV.
+void CheckData(Options *o, const Alias *alias, const Given &given);
 // thumbnail: IN and a PNG OUT.
 void CheckThumbnail(Options *o, const Alias *alias, const Given &given);
 

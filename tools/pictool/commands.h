@@ -17,6 +17,8 @@ int Info(const Options &o);
 int Validate(const Options &o);
 // The texts of one file in drawing order, one per line.
 int Text(const Options &o);
+// The data of each chart read back from its drawing, as JSON or CSV.
+int Data(const Options &o);
 // A PNG thumbnail of one file, drawn within a budget.
 int Thumbnail(const Options &o);
 

@@ -20,6 +20,11 @@ const char kThumbnailNote[] =
     "into its own file once the thumbnail is drawn; a write that fails leaves\n"
     "it empty.\n";
 
+const char kDataNote[] =
+    "A picture that draws no chart (no numbered axis and no pie) is told\n"
+    "with 'no chart data: ' and the reason, status 1. A value that the\n"
+    "drawing does not show is null, and the notes say why.\n";
+
 const CommandSpec kCommandList[] = {
     {"convert", kConvertBit,
      "[OPTIONS] IN.pic OUT.svg|OUT.png|OUT.pdf|-\n"
@@ -43,6 +48,12 @@ const CommandSpec kCommandList[] = {
     {"text", kTextBit, "[OPTIONS] IN.pic",
      "Prints the chart's texts in drawing order, one per line, in UTF-8.\n",
      nullptr, nullptr, CheckOneInput, Text},
+    {"data", kDataBit, "[--format json|csv] [OPTIONS] FILES...",
+     "Reads each chart's numbers back from its drawing: its kind, titles,\n"
+     "categories and series (named from the legend), the resolution of its\n"
+     "axes and a description in words; as one JSON object (docs/chart-data.md\n"
+     "gives the fields), one per line for several files, or as CSV for one.\n",
+     kDataNote, nullptr, CheckData, Data},
     {"thumbnail", kThumbnailBit, "[-s N] [OPTIONS] IN.pic OUT.png",
      "Draws a thumbnail of a chart: the picture fitted into N by N pixels,\n"
      "its aspect kept, on white, as a file manager's thumbnailer asks.\n",
@@ -53,9 +64,16 @@ const CommandSpec kCommandList[] = {
 enum SizeKind { kResolution = 1, kPixels };
 
 void SetFormat(Options *o, const std::string &value, const std::string &) {
+  // The command is known only once the whole line is read: 'data' checks
+  // that it was given one of its own formats, 'convert' one of its.
+  if (value == "json" || value == "csv") {
+    o->dataFormat = value;
+    return;
+  }
   std::optional<Format> f = FormatNamed(value);
   if (!f) {
-    throw UsageError{"unknown format '" + value + "' (svg, png or pdf)"};
+    throw UsageError{"unknown format '" + value +
+                     "' (svg, png or pdf; json or csv for 'data')"};
   }
   const Alias *alias = AliasNamed(o->program);
   if (alias && alias->format && *f != *alias->format) {
@@ -79,10 +97,11 @@ void SetOutDir(Options *o, const std::string &value, const std::string &) {
 }
 
 const OptionSpec kOptionList[] = {
-    {nullptr, "--format", "svg|png|pdf", kConvertBit,
+    {nullptr, "--format", "svg|png|pdf", kConvertBit | kDataBit,
      "output format (default: from OUT's extension;\n"
      "svg for OUT '-' and for --out-dir); an OUT\n"
-     "named for another format is refused",
+     "named for another format is refused; for\n"
+     "'data' json (default) or csv",
      SetFormat},
     {nullptr, "--dpi", "N", kConvertBit, "PNG resolution (default 96)",
      [](Options *o, const std::string &v, const std::string &as) {

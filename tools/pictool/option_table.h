@@ -22,8 +22,9 @@ enum CommandBit : unsigned {
   kValidateBit = 1u << 3,
   kTextBit = 1u << 4,
   kThumbnailBit = 1u << 5,
+  kDataBit = 1u << 6,
 };
-constexpr unsigned kEveryCommand = (1u << 6) - 1;
+constexpr unsigned kEveryCommand = (1u << 7) - 1;
 
 // The options given on a command line, by the name of each in the table.
 using Given = std::set<std::string>;

@@ -50,7 +50,8 @@ struct Options {
   bool recursive = false; // folders among the inputs are walked
   unsigned jobs = 0;
   bool raw = false;
-  bool json = false; // info and validate: JSON lines
+  bool json = false;      // info and validate: JSON lines
+  std::string dataFormat; // data: "json" or "csv", empty when not given
   // The character set of the texts, made once by Parse for every command
   // and thread.
   std::shared_ptr<const rorar::host::TextDecoder> text;
