@@ -6,7 +6,9 @@ namespace rorar::host {
 
 namespace {
 
-void AddFacts(JsonObject *j, const PictureFacts &f) {
+// The counts, the bounds and the ending; a file refused for its header was
+// not read, and has no ending.
+void AddFacts(JsonObject *j, const PictureFacts &f, bool refused) {
   auto count = [](uint64_t n) { return static_cast<long long>(n); };
   j->raw("counts", JsonObject()
                        .num("lines", count(f.lines))
@@ -23,6 +25,10 @@ void AddFacts(JsonObject *j, const PictureFacts &f) {
                          .done());
   } else {
     j->null("bounds");
+  }
+  if (refused) {
+    j->null("ending");
+    return;
   }
   const Ending &e = f.ending;
   JsonObject ending;
@@ -62,7 +68,7 @@ void AddInfoJson(JsonObject *j, const ReadResult &r, const std::string *path,
     j->null("format").null("pronom");
   }
   if (read) {
-    AddFacts(j, r.facts);
+    AddFacts(j, r.facts, r.status == ReadStatus::NotPic);
   } else {
     j->null("counts").null("bounds").null("ending");
   }

@@ -50,6 +50,15 @@ if command -v pkg-config >/dev/null; then
     fail "pkg-config: the host does not run"
 fi
 
+# The installed pictool, moved with the rest, loads the filter beside it
+# and names it by its plain path, without the way there ("bin/../lib").
+pictool=$(find "$P" -name pictool -type f -path '*/bin/*')
+if [ -n "$pictool" ]; then
+  "$pictool" info "$HERE/../../samples/bar.pic" >"$T/info" 2>&1 || fail "the installed pictool's info: $(cat "$T/info")"
+  filter=$(sed -n 's/^filter: //p' "$T/info")
+  [ "$filter" = "$(cd "$libdir" && pwd)/librorar_udi.so.1" ] || fail "info names the filter '$filter'"
+fi
+
 # The documents: every relative link of every installed .md file, with its
 # #fragment dropped, and the documents of docs/ that the manual page names.
 while IFS= read -r md; do

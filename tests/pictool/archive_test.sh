@@ -16,15 +16,16 @@ make_edge_files "$T"
 printf 'hello, not a chart\n' >notpic.pic
 cp "$SAMPLES/bar.pic" bar.pic
 
-# FILE VERDICT STATUS KIND OFFSET OPCODE (- for none) LINES TEXTS
+# FILE VERDICT STATUS KIND OFFSET OPCODE (- for none; KIND - for no ending:
+# the file was refused for its header) LINES TEXTS
 CASES=$(
   cat <<'EOF_CASES'
 complete.pic complete 0 end-opcode 22 96 1 0
 second-block.pic complete 0 end-opcode 4096 96 815 0
 bar.pic complete 0 end-opcode 333 96 6 10
 header-only.pic incomplete 1 never-started 17 - 0 0
-short-header.pic not-pic 1 never-started 10 - 0 0
-notpic.pic not-pic 1 never-started 17 - 0 0
+short-header.pic not-pic 1 - - - 0 0
+notpic.pic not-pic 1 - - - 0 0
 cut-text.pic incomplete 1 end-of-file 22 - 0 1
 cut-polygon.pic incomplete 1 end-of-file 27 - 0 0
 unknown-opcode.pic incomplete 1 unknown-opcode 22 18 1 0
@@ -57,8 +58,11 @@ for k, v in want.items():
     assert j[k] == v, (k, j[k], v)
 assert (j["format"], j["pronom"]) == (("Lotus 1-2-3 Chart", "x-fmt/82") if j["signature"] else (None, None))
 e = j["ending"]
-assert (e["kind"], e["offset"]) == (kind, int(offset)), e
-assert e["opcode"] == (None if opcode == "-" else int(opcode)), e
+if kind == "-":
+    assert e is None, e
+else:
+    assert (e["kind"], e["offset"]) == (kind, int(offset)), e
+    assert e["opcode"] == (None if opcode == "-" else int(opcode)), e
 assert (j["counts"]["lines"], j["counts"]["texts"]) == (int(lines), int(texts)), j["counts"]
 assert j["pictool"]["version"] and j["filter"]["reportedBuild"] == "Nov 21 1995 09:56:29", j
 drawn = sum(j["counts"][k] for k in ("lines", "polygons", "texts"))

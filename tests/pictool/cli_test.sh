@@ -498,6 +498,12 @@ expect 0 '' "$PICTOOL" info "$T/bar.pic" "$T/cut.pic" "$T/bar.pic"
 expect 0 '' "$PICTOOL" info "$T/cut.pic"
 grep -qx 'ended: cut off by the end of the file at offset 200' "$T/out" ||
   fail "info of a cut file"
+# A file without the header was not read: it is not a Lotus PIC file, and
+# it did not start or end.
+expect 1 'not a Lotus PIC file' "$PICTOOL" info "$T/notpic.pic"
+if ! grep -qx 'error: not a Lotus PIC file' "$T/out" || grep -qE 'never started|^ended: ' "$T/out"; then
+  fail "info of a file without the header: $(cat "$T/out")"
+fi
 expect 0 '' "$PICTOOL" info "$T/stops.pic"
 grep -qx 'lines: 1' "$T/out" || fail "info counted past the unknown opcode"
 

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <dlfcn.h>
+#include <filesystem>
 #include <unistd.h>
 #include <vector>
 
@@ -57,7 +58,12 @@ std::string DefaultFilterPath() {
     for (const char *relative :
          {RORAR_FILTER_RELATIVE, "../lib/" RORAR_FILTER_SONAME}) {
       if (Readable(dir + "/" + relative)) {
-        return dir + "/" + relative;
+        // The program's own folder is a real one (the kernel's name of
+        // it), so its ".." is the folder above: "/usr/bin/../lib" is
+        // "/usr/lib", the name that messages and info show.
+        return std::filesystem::path(dir + "/" + relative)
+            .lexically_normal()
+            .string();
       }
     }
   }

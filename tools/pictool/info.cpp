@@ -68,7 +68,10 @@ std::string TextOf(const Survey &s, const FilterFacts &f) {
               std::to_string(p.bounds->right) + ", top " +
               std::to_string(p.bounds->top) + "\n";
     }
-    text += "ended: " + DescribeEnding(p.ending) + "\n";
+    // A file refused for its header was not read: it did not end.
+    if (r.status != ReadStatus::NotPic) {
+      text += "ended: " + DescribeEnding(p.ending) + "\n";
+    }
   }
   if (!r.ok()) {
     text += "error: " + r.message + "\n";
