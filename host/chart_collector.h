@@ -17,7 +17,7 @@ namespace rorar::host {
 
 class ChartCollector : public ShapeSink {
 public:
-  static constexpr size_t kMaxShapes = 50000;
+  static constexpr size_t kMaxShapes = 20000;
 
   void begin(const Frame &frame) override { picture_.frame = frame; }
   void shape(const Shape &shape) override;

@@ -1,5 +1,7 @@
 #include "svg.h"
 
+#include "chart_words.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -140,6 +142,7 @@ constexpr size_t kPiece = 64 * 1024;
 
 void SvgWriter::begin(const Frame &f) {
   frame_ = f;
+  chart_.begin(f);
   // One pixel at the natural size, 96 of them to the inch.
   hairline_ = (f.unitsPerInchX > 0 ? f.unitsPerInchX : 600) / 96.0;
   buffer_.reserve(kPiece + 4096);
@@ -166,6 +169,7 @@ void SvgWriter::begin(const Frame &f) {
 }
 
 void SvgWriter::shape(const Shape &s) {
+  chart_.shape(s);
   switch (s.kind) {
   case Shape::Line:
     line(s);
@@ -309,11 +313,14 @@ void SvgWriter::text(const Shape &s) {
   w.put(">").escaped(s.text).put("</text>\n");
 }
 
-// What the document says of itself, after the drawing: its title. (A
-// description of the chart would follow it here.)
+// What the document says of itself, after the drawing: its title, and the
+// chart's data in words when the picture is a chart.
 void SvgWriter::metadata() {
   if (!title_.empty()) {
     Writer(buffer_).put("<title>").escaped(title_).put("</title>\n");
+  }
+  if (std::optional<ChartData> c = chart_.chart(nullptr)) {
+    Writer(buffer_).put("<desc>").escaped(DescribeChart(*c)).put("</desc>\n");
   }
 }
 

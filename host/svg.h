@@ -5,7 +5,8 @@
 // an outliner, as the outlines of their glyphs with their words kept in an
 // aria-label; runs of shapes that share attributes in one group. The
 // chart's title, the centred texts at the top of the page, is the
-// document's <title>. The document is written as the shapes come, in
+// document's <title>; a chart's description in words (chart_words.h) its
+// <desc>. The document is written as the shapes come, in
 // pieces of a bounded size, so that its memory does not grow with the
 // picture.
 #pragma once
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "byte_sink.h"
+#include "chart_collector.h"
 #include "picture.h"
 #include "text_geometry.h"
 
@@ -56,6 +58,7 @@ private:
   bool inGroup_ = false;
   std::string attributes_; // reused for each shape's group
   std::string title_;
+  ChartCollector chart_; // for the description
   bool failed_ = false;
 };
 
