@@ -1,5 +1,7 @@
 #include "cairo_render.h"
 
+#include "chart_words.h"
+
 #include <algorithm>
 #include <cairo-pdf.h>
 #include <cmath>
@@ -322,7 +324,26 @@ cairo_surface_t *PdfWriter::surfaceFor(const Frame &frame, double *w, double *h,
   return surface;
 }
 
+void PdfWriter::begin(const Frame &frame) {
+  chart_.begin(frame);
+  CairoWriter::begin(frame);
+}
+
+void PdfWriter::shape(const Shape &shape) {
+  chart_.shape(shape);
+  CairoWriter::shape(shape);
+}
+
 cairo_status_t PdfWriter::complete(cairo_surface_t *surface) {
+  if (std::optional<ChartData> c = chart_.chart(nullptr)) {
+    std::string title = TitleLine(*c);
+    if (!title.empty()) {
+      cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE,
+                                     title.c_str());
+    }
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_SUBJECT,
+                                   DescribeChart(*c).c_str());
+  }
   cairo_surface_finish(surface);
   return cairo_surface_status(surface);
 }

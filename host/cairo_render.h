@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "byte_sink.h"
+#include "chart_collector.h"
 #include "picture.h"
 #include "sizing.h"
 
@@ -95,17 +96,22 @@ private:
 // A PDF, one page of the picture's physical size; the hairline is 0.75
 // point, one pixel at 96 dpi. The document carries `created` as its creation
 // date: an ISO 8601 UTC time such as "2020-01-02T03:04:05Z", or none when it
-// is empty, so that the same picture always gives the same bytes.
+// is empty, so that the same picture always gives the same bytes. A chart's
+// title is the document's title, and its description in words
+// (chart_words.h) its subject.
 class PdfWriter final : public CairoWriter {
 public:
   PdfWriter(ByteSink &out, std::string created)
       : CairoWriter(out), created_(std::move(created)) {}
+  void begin(const Frame &frame) override;
+  void shape(const Shape &shape) override;
 
 private:
   cairo_surface_t *surfaceFor(const Frame &frame, double *w, double *h,
                               double *hairline) override;
   cairo_status_t complete(cairo_surface_t *surface) override;
   std::string created_;
+  ChartCollector chart_;
 };
 
 // PNG bytes of a kept picture, `w` by `h` pixels. Empty, with the reason in

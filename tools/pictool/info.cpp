@@ -72,6 +72,9 @@ std::string TextOf(const Survey &s, const FilterFacts &f) {
     if (r.status != ReadStatus::NotPic) {
       text += "ended: " + DescribeEnding(p.ending) + "\n";
     }
+    if (!s.chart.empty()) {
+      text += "chart: " + s.chart + "\n";
+    }
   }
   if (!r.ok()) {
     text += "error: " + r.message + "\n";
@@ -90,7 +93,7 @@ int Info(const Options &o) {
   FilterFacts facts = FactsOf(*filter);
   bool described = false; // a blank line goes between two descriptions
   for (const std::string &path : o.args) {
-    Survey s = SurveyOf(*filter, o, path);
+    Survey s = SurveyOf(*filter, o, path, !o.json);
     std::string out;
     if (o.json) {
       out = JsonOf(s, facts) + "\n";

@@ -1,5 +1,7 @@
 #include "survey.h"
 
+#include "chart_collector.h"
+#include "chart_words.h"
 #include "sha256.h"
 
 namespace pictool {
@@ -14,11 +16,23 @@ int Survey::verdict() const {
 }
 
 Survey SurveyOf(const LoadedFilter &filter, const Options &o,
-                const std::string &path) {
+                const std::string &path, bool chart) {
   Survey s;
   s.path = path;
   std::unique_ptr<InputFile> file;
-  s.read = ReadInput(filter, o, path, {}, &file);
+  ChartCollector shapes;
+  PictureMaker maker(shapes, o.decoder());
+  ReadRequest request;
+  if (chart) {
+    request.observe = maker.observer();
+  }
+  s.read = ReadInput(filter, o, path, std::move(request), &file);
+  if (chart && s.read.ok()) {
+    maker.finish();
+    if (std::optional<ChartData> c = shapes.chart(nullptr)) {
+      s.chart = DescribeChart(*c);
+    }
+  }
   s.outcome = OutcomeOf(s.read);
   // info and validate tell how the picture ended in what they write.
   s.outcome.warning.clear();

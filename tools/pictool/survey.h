@@ -18,15 +18,19 @@ struct Survey {
   rorar::host::ReadResult read;
   Outcome outcome;    // the reading as pictool tells it
   std::string sha256; // hex; empty when built without a SHA-256 or unreadable
+  // The chart in words (chart_words.h), when asked for and the picture is
+  // a chart; else empty.
+  std::string chart;
 
   // 0 complete, 1 ended early or not a PIC file, 2 unreadable (validate's
   // exit status for this file).
   int verdict() const;
 };
 
-// Reads `path` ("-": the standard input) through the filter.
+// Reads `path` ("-": the standard input) through the filter; with `chart`
+// it also reads the drawing as a chart.
 Survey SurveyOf(const rorar::host::LoadedFilter &filter, const Options &o,
-                const std::string &path);
+                const std::string &path, bool chart = false);
 
 } // namespace pictool
 
