@@ -231,17 +231,29 @@ bool CairoWriter::finish(std::string *error) {
     return false;
   }
   cairo_status_t status = cairo_status(cr_);
-  {
-    // A PDF draws its texts again as it is finished.
+  // The context and the surface let go of the fonts of the texts drawn, and
+  // a PDF draws its texts again as it is finished, under the font lock; an
+  // image is written out without it.
+  auto fontLock = [this] {
     std::unique_lock<std::mutex> lock(FontMutex(), std::defer_lock);
     if (drewText_) {
       lock.lock();
     }
+    return lock;
+  };
+  {
+    std::unique_lock<std::mutex> lock = fontLock();
     cairo_destroy(cr_);
     cr_ = nullptr;
-    if (status == CAIRO_STATUS_SUCCESS) {
+    if (status == CAIRO_STATUS_SUCCESS && completeUsesFonts()) {
       status = complete(surface_);
     }
+  }
+  if (status == CAIRO_STATUS_SUCCESS && !completeUsesFonts()) {
+    status = complete(surface_);
+  }
+  {
+    std::unique_lock<std::mutex> lock = fontLock();
     cairo_surface_destroy(surface_);
     surface_ = nullptr;
   }

@@ -36,6 +36,10 @@ protected:
                                       double *hairline) = 0;
   // Writes the drawn surface out (a PNG) or ends it (a PDF).
   virtual cairo_status_t complete(cairo_surface_t *surface) = 0;
+  // Whether complete() uses the fonts (a PDF draws its texts again), and so
+  // holds the font lock; an image's pixels are written out without it, so
+  // that threads compress their PNGs at once.
+  virtual bool completeUsesFonts() const { return true; }
   // cairo's write function for the sink.
   static cairo_status_t Write(void *closure, const unsigned char *data,
                               unsigned int length);
@@ -76,6 +80,7 @@ protected:
   ImageWriter(ByteSink &out, const Sizing &sizing)
       : CairoWriter(out), sizing_(sizing) {}
   cairo_status_t complete(cairo_surface_t *surface) override;
+  bool completeUsesFonts() const override { return false; }
 
 private:
   cairo_surface_t *surfaceFor(const Frame &frame, double *w, double *h,

@@ -11,7 +11,8 @@ set -euo pipefail
 source "$(dirname "$0")/../lib/common.sh"
 # What dpkg-buildpackage needs (debian/control's Build-Depends without the
 # test suites'), and what the installed packages are used with.
-need_pkgs dpkg-dev debhelper lintian cmake make g++ pkgconf libcairo2-dev libharfbuzz-dev \
+need_pkgs dpkg-dev debhelper dh-python python3-dev pybind11-dev lintian cmake make g++ pkgconf \
+  libcairo2-dev libharfbuzz-dev \
   libgdk-pixbuf-2.0-dev libssl-dev bubblewrap shared-mime-info libglib2.0-bin \
   libgdk-pixbuf2.0-bin desktop-file-utils file man-db eog xvfb x11-utils x11-apps \
   dbus-daemon dbus-x11 python3 tumbler gir1.2-gnomedesktop-3.0 python3-gi \

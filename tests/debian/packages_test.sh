@@ -82,6 +82,16 @@ CASES
     cmake --build "$T/consumer-cmake" >/dev/null && "$T/consumer-cmake/consumer" >/dev/null ||
     fail "a host with find_package"
 
+  # Debian's python3 imports lotuspic, which loads the system's filter and
+  # draws a sample as pictool does.
+  /usr/bin/python3 - "$SAMPLES/pie.pic" "$T/pie.svg" "$libdir" <<'PY' || fail "python3-lotuspic"
+import sys, lotuspic
+pic = lotuspic.read(sys.argv[1])
+assert pic.svg().encode() == open(sys.argv[2], "rb").read(), "not pictool's SVG"
+assert pic.info["filter"]["path"].startswith(sys.argv[3] + "/"), pic.info["filter"]
+assert lotuspic.__file__.startswith("/usr/lib/python3/dist-packages/"), lotuspic.__file__
+PY
+
   # A double click opens the chart in Eye of GNOME.
   bash "$HERE/../desktop/open_test.sh" --installed "$SAMPLES"
   case $? in
@@ -92,7 +102,7 @@ CASES
 
   # Purged, the packages take their loader out of the cache and their type
   # out of the MIME database.
-  mapfile -t ours < <(dpkg-query -W -f '${Package}\n' | grep -E '^(librorar-udi|pictool|lotus-pic|qt[56]-image-formats-plugin-lotus-pic)')
+  mapfile -t ours < <(dpkg-query -W -f '${Package}\n' | grep -E '^(librorar-udi|pictool|lotus-pic|python3-lotuspic|qt[56]-image-formats-plugin-lotus-pic)')
   dpkg --purge "${ours[@]}" >/dev/null || fail "dpkg --purge ${ours[*]}"
   grep -q libpixbufloader-pic "$cache" && fail "the loader is still in the cache"
   grep -q x-lotus-pic /usr/share/mime/types && fail "the MIME type is still known"
