@@ -13,9 +13,12 @@ Reading a chart
 >>> png = pic.png(width=800)                 # bytes; or dpi=150 (default 96)
 >>> pdf = pic.pdf()                          # bytes, one page, no date
 >>> pic.texts[:2]                            # the chart's texts, in order
-['Sales', ...]
+['Sales by quarter', '100']
 >>> pic.info["sha256"]                       # the dict of `pictool info --json`
-'e2fd...'
+'9f53...'
+>>> pic.data["series"][0]["values"]          # the chart's numbers, as `pictool data`
+[275, 375, 225, 412.5]
+>>> pic.dataframe()                          # the same in pandas, when installed
 
 read(source, *, force=False, encoding=None) takes a path (str or
 os.PathLike) or the bytes of a file (bytes, bytearray, memoryview).
@@ -102,7 +105,8 @@ class Picture:
     Attributes: ``path`` (None for bytes), ``info`` (dict of ``pictool
     info --json``), ``texts`` (list of str), ``warning`` (str, or None when
     the picture is complete), ``complete`` (bool: it ended with its
-    end-of-data opcode).
+    end-of-data opcode), ``data`` (the chart's numbers, dict of ``pictool
+    data``, or None); ``dataframe()`` gives them to pandas.
     """
 
     __slots__ = ("_reading", "path", "_info")
@@ -136,6 +140,36 @@ class Picture:
     def complete(self) -> bool:
         """True when the picture ended with its end-of-data opcode."""
         return bool(self._reading.complete)
+
+    @property
+    def data(self) -> Optional[Dict[str, Any]]:
+        """The chart's numbers read back from its drawing, the dict of
+        ``pictool data`` (schema rorar-chart-data/1: kind, titles,
+        categories, series with their values, the description in words);
+        None when the drawing is no chart that can be read back
+        (data_error() says why)."""
+        text, _ = self._reading.data()
+        return None if text is None else json.loads(text)
+
+    def data_error(self) -> Optional[str]:
+        """Why .data is None, in pictool's words ("no chart data: ..."), or
+        None when it is not."""
+        text, why = self._reading.data()
+        return None if text is not None else str(why)
+
+    def dataframe(self) -> Any:
+        """The chart's numbers as a pandas DataFrame, as ``pictool data
+        --format csv`` gives them: a row for each category (for XY, each
+        point), a column for each series. Needs pandas; raises Error when
+        the drawing is no chart."""
+        import io
+
+        import pandas  # noqa: the optional dependency
+
+        text, csv = self._reading.data()
+        if text is None:
+            raise Error(str(csv), self.path)
+        return pandas.read_csv(io.StringIO(csv), index_col=0)
 
     def svg(self) -> str:
         """The SVG document, as ``pictool convert chart.pic chart.svg``

@@ -156,10 +156,11 @@ def _document(pic: lotuspic.Picture, options: Dict[str, Any]) -> bytes:
         return pic.png(width=options["width"], dpi=options["dpi"])
     if fmt == "pdf":
         return pic.pdf()
-    data = getattr(pic, "data", None)
-    if data is None:
-        raise lotuspic.Error("this lotuspic reads no chart data", pic.path)
-    return (json.dumps(data, ensure_ascii=True, separators=(",", ":")) + "\n").encode()
+    # As `pictool data FILE` writes it.
+    text, why = pic._reading.data()
+    if text is None:
+        raise lotuspic.Error(str(why), pic.path)
+    return str(text).encode("utf-8")
 
 
 def _unchanged(previous: Optional[Dict[str, Any]], sha256: str,
@@ -190,7 +191,9 @@ def convert_file(path: str, output: Optional[str], out_dir: str,
         return line
     line["size"] = len(data)
     line["sha256"] = hashlib.sha256(data).hexdigest()
-    if not taken and _unchanged(previous, line["sha256"], options, out_dir):
+    # A file whose output another input owns keeps its line of refusal.
+    if (not taken or not (previous or {}).get("outputs")) and \
+            _unchanged(previous, line["sha256"], options, out_dir):
         assert previous is not None
         return {**previous, "skipped": True}
     try:
@@ -256,6 +259,11 @@ def read_manifest(out_dir: str) -> Dict[str, Dict[str, Any]]:
     except FileNotFoundError:
         pass
     return lines
+
+
+def _same_but_time(a: Dict[str, Any], b: Dict[str, Any]) -> bool:
+    return {k: v for k, v in a.items() if k != "seconds"} == \
+        {k: v for k, v in b.items() if k not in ("seconds", "skipped")}
 
 
 def _line_text(line: Dict[str, Any]) -> str:
@@ -433,6 +441,11 @@ def convert(sources: Iterable[str], out_dir: str, *, format: str = "svg",
                     continue
                 for line in lines:
                     kept = line.pop("skipped", False)
+                    # The same answer again (a file that still cannot be
+                    # read) keeps its line, so that the manifest stays.
+                    before = previous.get(line["path"])
+                    if not kept and before is not None and _same_but_time(line, before):
+                        line, kept = before, True
                     if not kept:
                         manifest.write(_line_text(line))
                     if line["error"] is not None:

@@ -8,6 +8,9 @@
 #include <unistd.h>
 
 #include "cairo_render.h"
+#include "chart_collector.h"
+#include "chart_json.h"
+#include "chart_words.h"
 #include "filter_facts.h"
 #include "heldfile.h"
 #include "posixfile.h"
@@ -174,6 +177,23 @@ std::string PngOfKept(const KeptReading &k, int width, double dpi,
 
 std::string PdfOfKept(const KeptReading &k, std::string *error) {
   return PdfOf(k.picture, {}, error);
+}
+
+bool ChartOfKept(const KeptReading &k, std::string *json, std::string *csv,
+                 std::string *why) {
+  ChartCollector collector;
+  collector.begin(k.picture.frame);
+  for (const Shape &s : k.picture.shapes) {
+    collector.shape(s);
+  }
+  std::optional<ChartData> c = collector.chart(why);
+  if (!c) {
+    *why = "no chart data: " + *why;
+    return false;
+  }
+  *json = ChartJson(*c, nullptr, DescribeChart(*c)) + "\n";
+  *csv = ChartCsv(*c);
+  return true;
 }
 
 } // namespace lotuspic

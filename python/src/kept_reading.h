@@ -45,4 +45,10 @@ std::string PngOfKept(const KeptReading &k, int width, double dpi,
                       std::string *error);
 std::string PdfOfKept(const KeptReading &k, std::string *error);
 
+// The chart's numbers as `pictool data` writes them, JSON (with its
+// description) and CSV; false, with the reason in `why` ("no chart data:
+// ..."), when the drawing is no chart that can be read back.
+bool ChartOfKept(const KeptReading &k, std::string *json, std::string *csv,
+                 std::string *why);
+
 } // namespace lotuspic

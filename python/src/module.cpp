@@ -56,6 +56,20 @@ public:
         [&](std::string *error) { return lotuspic::PdfOfKept(*k_, error); });
   }
 
+  // (JSON, CSV) of the chart's numbers, or (None, why).
+  py::tuple data() const {
+    std::string json, csv, why;
+    bool read;
+    {
+      py::gil_scoped_release unlocked;
+      read = lotuspic::ChartOfKept(*k_, &json, &csv, &why);
+    }
+    if (!read) {
+      return py::make_tuple(py::none(), py::str(why));
+    }
+    return py::make_tuple(py::str(json), py::str(csv));
+  }
+
 private:
   template <typename Draw> py::bytes Drawn(Draw draw) const {
     std::string doc, error;
@@ -119,7 +133,8 @@ PYBIND11_MODULE(_lotuspic, m) {
       .def_property_readonly("texts", &Reading::texts)
       .def("svg", &Reading::svg)
       .def("png", &Reading::png, py::arg("width"), py::arg("dpi"))
-      .def("pdf", &Reading::pdf);
+      .def("pdf", &Reading::pdf)
+      .def("data", &Reading::data);
   m.def("read", &Read, py::arg("path"), py::arg("data"), py::arg("force"),
         py::arg("encoding"));
 }

@@ -98,9 +98,11 @@ def test_refusals_carry_pictools_words(damaged, tmp_path):
         lotuspic.read(b"GIF89a" + bytes(40))
     assert caught.value.path is None and caught.value.info["path"] is None
     assert caught.value.info["size"] == 46
-    # Forced, a file of no PIC header is read as far as it goes.
+    # Forced, a file of no PIC header is read as far as it goes, and is not
+    # a complete PIC picture whatever it drew.
     forced = lotuspic.read(damaged / "notes.pic", force=True)
-    assert not forced.complete and forced.warning and forced.info["signature"] is False
+    assert not forced.complete and forced.info["signature"] is False
+    assert forced.info["verdict"] == "not-pic"
 
 
 def test_wrong_arguments():
