@@ -1,18 +1,26 @@
-// make_corpus.cpp - writes the fuzz target's seed corpus: every seed
+// make_corpus.cpp - writes a fuzz target's seed corpus: every seed
 // picture, and every file named on the command line, behind every choice of
-// control bytes.
+// control bytes: those of pic_fuzzer, or with --host those of host_fuzzer.
 //
-//   pic_corpus OUTDIR [PICFILE...]
+//   pic_corpus [--host] OUTDIR [PICFILE...]
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
+#include "host_drive.h"
 #include "seeds.h"
 
 int main(int argc, char **argv) {
   using namespace rorar::fuzz;
+  const bool host = argc > 1 && std::strcmp(argv[1], "--host") == 0;
+  if (host) {
+    argv[1] = argv[0];
+    argv++;
+    argc--;
+  }
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s OUTDIR [PICFILE...]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [--host] OUTDIR [PICFILE...]\n", argv[0]);
     return 4;
   }
   std::vector<NameAndBytes> pictures = SeedPictures();
@@ -29,7 +37,8 @@ int main(int argc, char **argv) {
         std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
   }
   int written = 0;
-  for (const NameAndBytes &control : SeedControls()) {
+  for (const NameAndBytes &control :
+       host ? HostSeedControls() : SeedControls()) {
     for (const NameAndBytes &picture : pictures) {
       std::string path =
           std::string(argv[1]) + "/" + picture.first + "." + control.first;
