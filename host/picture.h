@@ -136,6 +136,8 @@ public:
   uint64_t lines() const { return lines_; }
   uint64_t polygons() const { return polygons_; }
   uint64_t texts() const { return texts_; }
+  // The frame of the header (the default frame before one came).
+  const Frame &frame() const { return frame_; }
 
 private:
   class Keeper;

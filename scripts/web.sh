@@ -45,7 +45,7 @@ build() {
     { cat "$WEB_BUILD.log" >&2; return 1; }
   rm -rf "$SITE"
   mkdir -p "$SITE"
-  cp "$ROOT"/web/index.html "$ROOT"/web/style.css "$ROOT"/web/{app,worker,draw,pic_api,sw}.js \
+  cp "$ROOT"/web/index.html "$ROOT"/web/style.css "$ROOT"/web/{app,worker,draw,draw_worker,shape_list,pic_api,sw}.js \
     "$ROOT"/web/manifest.webmanifest "$ROOT"/web/icon.svg "$ROOT"/web/icon-*.png \
     "$WEB_BUILD"/web/pic.js "$WEB_BUILD"/web/pic.wasm "$SITE"/
   # The service worker's cache is named after the files it keeps.
@@ -85,7 +85,11 @@ pack() {
     sed 's/require("\(fs\|path\)")/{}/g' "$SITE/pic.js"
     echo 'export default createPicModule;'
   } >"$out/pic_module.js"
-  { sed '/^if (typeof module/,$d' "$ROOT/web/pic_api.js"; echo 'export { picRead };'; } >"$out/pic_api.js"
+  {
+    for f in shape_list pic_api; do sed '/^if (typeof module/,$d' "$ROOT/web/$f.js"; done
+    cat "$ROOT/web/draw.js"
+    echo 'export { picRead, openShapeList, textsOf, drawShapeList, fitView };'
+  } >"$out/pic_api.js"
   printf "export default '%s';\n" "$(base64 -w0 "$SITE/pic.wasm")" >"$out/pic_wasm.js"
   rm -f "$WEB_BUILD"/lotus-pic-reader-*.tgz
   (cd "$out" && npm pack --pack-destination "$WEB_BUILD" --loglevel=error >/dev/null)

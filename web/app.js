@@ -1,8 +1,9 @@
 // app.js - the page: files in, the gallery, the large view over it with its
 // info panel, texts and downloads. The reading runs in one worker, with a
-// time limit per file, and the drawing in another (draw.js), which hands
-// back bitmaps of the size shown: the page's own thread never rasterises a
-// picture. Everything the page needs is fetched once, at load (or taken
+// time limit per file, which hands back each picture's shape list; the
+// drawing runs in another (draw_worker.js), which keeps the shape lists and
+// hands back bitmaps of the size shown: the page's own thread never
+// rasterises a picture. Everything the page needs is fetched once, at load (or taken
 // from the page itself in its single-file form), and nothing afterwards.
 
 // A file that takes longer than this is given up and its worker replaced;
@@ -14,7 +15,8 @@ const TEXTS_AT_ONCE = 500;
 const THUMB = [256, 192];
 
 const $ = (id) => document.getElementById(id);
-const pictures = []; // {key, name, svg, url, info, texts, warning, cssSize, button, thumb}
+const TITLE = document.title;
+const pictures = []; // {key, name, file, info, text, ends, warning, cssSize, page, button, thumb}
 let current = null;
 let nextKey = 1;
 
@@ -43,12 +45,14 @@ let busy = null; // {id, resolve, timer}
 let nextId = 1;
 
 async function loadReader() {
-  const [moduleJs, apiJs, workerJs, drawJs, wasm] = await Promise.all([
-    part('pic.js'), part('pic_api.js'), part('worker.js'), part('draw.js'), part('pic.wasm', true),
+  const [moduleJs, listJs, apiJs, workerJs, drawJs, drawWorkerJs, wasm] = await Promise.all([
+    part('pic.js'), part('shape_list.js'), part('pic_api.js'), part('worker.js'), part('draw.js'),
+    part('draw_worker.js'), part('pic.wasm', true),
   ]);
-  workerUrl = URL.createObjectURL(new Blob([moduleJs, '\n', apiJs, '\n', workerJs],
+  workerUrl = URL.createObjectURL(new Blob([moduleJs, '\n', listJs, '\n', apiJs, '\n', workerJs],
     { type: 'text/javascript' }));
-  drawUrl = URL.createObjectURL(new Blob([drawJs], { type: 'text/javascript' }));
+  drawUrl = URL.createObjectURL(new Blob([listJs, '\n', drawJs, '\n', drawWorkerJs],
+    { type: 'text/javascript' }));
   wasmBytes = wasm;
 }
 
@@ -57,7 +61,7 @@ function startWorker() {
   worker.postMessage({ wasm: wasmBytes.slice(0) });
   worker.onmessage = (event) => finish(event.data.id, event.data.result);
   worker.onerror = () => {
-    if (busy) finish(busy.id, { status: 1, message: 'cannot read it here', broken: true });
+    if (busy) finish(busy.id, { ok: false, error: 'cannot read it here', broken: true });
   };
 }
 
@@ -78,7 +82,7 @@ function finish(id, result) {
 // wait for it.
 async function pump() {
   if (!worker || busy || queue.length === 0) return;
-  const { file, resolve } = queue.shift();
+  const { file, svg, resolve } = queue.shift();
   const id = nextId++;
   busy = { id, resolve, timer: 0 };
   let bytes;
@@ -86,7 +90,7 @@ async function pump() {
     bytes = await file.arrayBuffer();
   } catch (error) {
     busy = null;
-    resolve({ status: 2, message: 'cannot read: ' + error.message });
+    resolve({ ok: false, error: 'cannot read: ' + error.message });
     pump();
     return;
   }
@@ -95,14 +99,15 @@ async function pump() {
     // worker goes, a new one takes the next file.
     worker.terminate();
     startWorker();
-    finish(id, { status: 1, message: `gave up after ${LIMIT_MS / 1000} s of reading` });
+    finish(id, { ok: false, error: `gave up after ${LIMIT_MS / 1000} s of reading` });
   }, LIMIT_MS);
-  worker.postMessage({ id, bytes }, [bytes]);
+  worker.postMessage({ id, bytes, svg }, [bytes]);
 }
 
-function read(file) {
+// Reads `file` into its shape list, or with `svg` into its SVG (a Blob).
+function read(file, svg = false) {
   return new Promise((resolve) => {
-    queue.push({ file, resolve });
+    queue.push({ file, svg, resolve });
     pump();
   });
 }
@@ -111,31 +116,52 @@ function read(file) {
 
 let drawUrl = null;
 let drawer = null;
-const drawing = new Map(); // id -> resolve
+const drawing = new Map(); // id -> {resolve, progress}
+let drawerGeneration = 0; // which drawer holds the pictures' shape lists
 
 function startDrawer() {
   drawer = new Worker(drawUrl);
+  drawerGeneration++;
   drawer.onmessage = (event) => {
-    const resolve = drawing.get(event.data.id);
-    drawing.delete(event.data.id);
-    if (resolve) resolve(event.data);
+    const m = event.data;
+    const waiting = drawing.get(m.id);
+    if (!waiting) return;
+    if (m.progress !== undefined) {
+      if (waiting.progress) waiting.progress(m.progress);
+      return;
+    }
+    drawing.delete(m.id);
+    waiting.resolve(m);
   };
   drawer.onerror = () => {
-    // A drawing that failed fails alone; a fresh worker draws the next.
-    for (const resolve of drawing.values()) resolve({ error: 'the drawing failed' });
+    // A drawing that failed fails alone; a fresh worker draws the next,
+    // from the shape lists read again.
+    for (const waiting of drawing.values()) waiting.resolve({ error: 'the drawing failed' });
     drawing.clear();
     drawer.terminate();
     startDrawer();
   };
 }
 
-// Draws `picture` on a canvas of width x height device pixels, the
-// viewBox's point (x, y) at (ax x + e, ay y + f).
-function drawPicture(picture, request) {
+// Hands a picture's shape list to the drawer, which keeps it.
+function keepShapes(picture, shapes) {
+  drawer.postMessage({ keep: picture.key, shapes }, [shapes]);
+  picture.drawer = drawerGeneration;
+}
+
+// Draws `picture` on a canvas of width x height device pixels, the page's
+// point (x, y) at (ax x + e, ay y + f); `progress` hears how far a long
+// drawing got.
+async function drawPicture(picture, request, progress) {
+  if (picture.drawer !== drawerGeneration) {
+    const again = await read(picture.file);
+    if (!again.ok) return { error: again.error };
+    if (picture.drawer !== drawerGeneration) keepShapes(picture, again.shapes);
+  }
   return new Promise((resolve) => {
     const id = nextId++;
-    drawing.set(id, resolve);
-    drawer.postMessage({ id, key: picture.key, svg: picture.svg, ...request });
+    drawing.set(id, { resolve, progress });
+    drawer.postMessage({ id, key: picture.key, ...request });
   });
 }
 
@@ -180,10 +206,10 @@ async function openFiles(files) {
   setStatus(`Reading ${plural(pending, 'file')}…`, first);
   await Promise.all(list.map(async (file) => {
     const result = await read(file);
-    if (result.status === 0) {
-      addPicture(file.name, result);
+    if (result.ok) {
+      addPicture(file, result);
     } else {
-      refuse(file.name, result.message);
+      refuse(file.name, result.error);
     }
     pending--;
     tellProgress();
@@ -202,24 +228,34 @@ function baseName(name) {
   return name.replace(/\.[^.]*$/, '') || name;
 }
 
-function addPicture(name, result) {
+function addPicture(file, result) {
+  const name = file.name;
+  const twin = pictures.find((p) => p.info.sha256 === result.info.sha256);
+  if (twin) {
+    // The same bytes again: shown once.
+    refuse(name, twin.name === name ? 'already open' : `already open as ${twin.name}`);
+    return;
+  }
   const picture = {
     key: nextKey++,
     name,
-    svg: result.svg,
-    url: URL.createObjectURL(result.svg),
+    file,
     info: result.info,
-    texts: result.texts,
+    text: result.text,
+    ends: result.ends,
     warning: result.warning,
     cssSize: result.cssSize,
+    page: result.page,
   };
+  keepShapes(picture, result.shapes);
   pictures.push(picture);
   $('empty').hidden = true;
   const li = document.createElement('li');
   const button = document.createElement('button');
   button.type = 'button';
   button.dataset.name = name;
-  button.dataset.svg = picture.url;
+  const { lines, polygons, texts: textCount } = picture.info.counts;
+  button.dataset.counts = `${lines} ${polygons} ${textCount}`;
   // The button's name is what it shows: the file's name, and that the
   // picture ends early when it does.
   const thumb = document.createElement('canvas');
@@ -242,10 +278,9 @@ function addPicture(name, result) {
   drawThumbnail(picture, thumb);
 }
 
-// The viewBox's size, from the frame's sides.
+// The page's size in frame units, as the shape list gives it.
 function viewBox(picture) {
-  const { left, top, right, bottom } = picture.info.frame;
-  return [Math.abs(right - left) || 1, Math.abs(top - bottom) || 1];
+  return [picture.page[0] || 1, picture.page[1] || 1];
 }
 
 async function drawThumbnail(picture, thumb) {
@@ -291,7 +326,6 @@ function removePicture(picture) {
   pictures.splice(at, 1);
   picture.button.parentElement.remove();
   drawer.postMessage({ forget: picture.key });
-  setTimeout(() => URL.revokeObjectURL(picture.url), 1000);
   $('empty').hidden = pictures.length > 0;
   setStatus(`${picture.name} removed; ${plural(pictures.length, 'picture')} open.`, true);
   return at;
@@ -335,9 +369,13 @@ async function redraw() {
   const [sw, sh] = stageSize();
   const [w, h] = viewBox(picture);
   const [cw, ch] = picture.cssSize;
+  const stage = $('stage');
+  stage.dataset.progress = 'Drawing…';
   const answer = await drawPicture(picture, {
     slot: 'view', width: Math.round(sw * dpr), height: Math.round(sh * dpr),
     ax: (dpr * view.scale * cw) / w, ay: (dpr * view.scale * ch) / h, e: dpr * view.x, f: dpr * view.y,
+  }, (fraction) => {
+    if (current === picture) stage.dataset.progress = `Drawing… ${Math.floor(fraction * 100)} %`;
   });
   if (!answer.bitmap) return;
   if (current !== picture) {
@@ -406,20 +444,40 @@ function infoRows(p) {
   ];
 }
 
-// The texts, TEXTS_AT_ONCE at a time, so that a picture of many texts does
-// not hold the page while they are laid out.
-let textsLeft = [];
+// The texts but the empty ones, TEXTS_AT_ONCE at a time, so that a picture
+// of many texts does not hold the page while they are laid out: taken from
+// the one string of them where they end, never split up whole.
+const texts = { picture: null, next: 0, shown: 0 };
+
+function nonEmptyTexts(picture) {
+  if (picture.nonEmpty === undefined) {
+    let n = 0;
+    for (let i = 0, from = 0; i < picture.ends.length; from = picture.ends[i++]) {
+      if (picture.ends[i] > from) n++;
+    }
+    picture.nonEmpty = n;
+  }
+  return picture.nonEmpty;
+}
 
 function moreTexts() {
-  const batch = textsLeft.slice(0, TEXTS_AT_ONCE);
-  textsLeft = textsLeft.slice(TEXTS_AT_ONCE);
-  $('texts').append(...batch.map((t) => {
+  const p = texts.picture;
+  const items = [];
+  const { ends, text } = p;
+  let i = texts.next;
+  for (; i < ends.length && items.length < TEXTS_AT_ONCE; i++) {
+    const from = i === 0 ? 0 : ends[i - 1];
+    if (ends[i] === from) continue;
     const li = document.createElement('li');
-    li.textContent = t;
-    return li;
-  }));
-  $('more-texts').hidden = textsLeft.length === 0;
-  $('more-texts').textContent = `Show more texts (${textsLeft.length} left)`;
+    li.textContent = text.slice(from, ends[i]);
+    items.push(li);
+  }
+  texts.next = i;
+  texts.shown += items.length;
+  $('texts').append(...items);
+  const left = nonEmptyTexts(p) - texts.shown;
+  $('more-texts').hidden = left === 0;
+  $('more-texts').textContent = `Show more texts (${left} left)`;
 }
 
 function setInert(on) {
@@ -449,17 +507,27 @@ function show(picture) {
   $('warning').hidden = !picture.warning;
   $('warning').textContent = picture.warning ? `Warning: ${picture.warning}` : '';
   $('texts').replaceChildren();
-  textsLeft = picture.texts ? picture.texts.split('\0').slice(0, -1) : [];
+  Object.assign(texts, { picture, next: 0, shown: 0 });
   moreTexts();
-  const svg = $('download-svg');
-  svg.href = picture.url;
-  svg.download = `${baseName(picture.name)}.svg`;
+  $('texts-none').hidden = nonEmptyTexts(picture) > 0;
+  $('texts').hidden = nonEmptyTexts(picture) === 0;
   const at = pictures.indexOf(picture);
+  const focused = document.activeElement;
   $('previous').disabled = at <= 0;
   $('next').disabled = at >= pictures.length - 1;
+  // A button that has just disabled itself hands the focus to its twin.
+  if (focused && focused.disabled) {
+    const other = focused.id === 'next' ? $('previous') : $('next');
+    (other.disabled ? $('stage') : other).focus();
+  }
+  document.title = `${picture.name} – Lotus PIC viewer`;
   fit();
   standIn(picture);
-  if (opening) $('stage').focus();
+  if (opening) {
+    $('stage').focus();
+    // Back closes the view, as it would a page of its own.
+    history.pushState({ viewing: true }, '');
+  }
 }
 
 function step(by) {
@@ -467,11 +535,22 @@ function step(by) {
   if (current && at >= 0 && at < pictures.length) show(pictures[at]);
 }
 
+// Closes the view: Back, or its button and Escape, which go back in the
+// history the view pushed.
 function close() {
+  if (current && history.state && history.state.viewing) {
+    history.back();
+    return;
+  }
+  leaveView();
+}
+
+function leaveView() {
   if (!current) return;
   const back = current.button;
   $('viewer').hidden = true;
   setInert(false);
+  document.title = TITLE;
   current = null;
   shown = null;
   if (back.isConnected) back.focus();
@@ -481,9 +560,8 @@ function close() {
 function removeCurrent() {
   const at = removePicture(current);
   if (pictures.length === 0) {
-    current = null;
-    $('viewer').hidden = true;
-    setInert(false);
+    leaveView();
+    if (history.state && history.state.viewing) history.back();
     $('files').focus();
     return;
   }
@@ -513,9 +591,26 @@ async function downloadPng() {
     setStatus(`${picture.name}: the PNG could not be made (${answer.error})`, true);
     return;
   }
+  save(answer.blob, `${baseName(picture.name)}.png`);
+}
+
+// The SVG, pictool's to the byte: made when asked for, by reading the file
+// again into it.
+async function downloadSvg() {
+  if (!current) return;
+  const picture = current;
+  const result = await read(picture.file, true);
+  if (!result.ok) {
+    setStatus(`${picture.name}: the SVG could not be made (${result.error})`, true);
+    return;
+  }
+  save(result.svg, `${baseName(picture.name)}.svg`);
+}
+
+function save(blob, name) {
   const a = document.createElement('a');
-  a.href = URL.createObjectURL(answer.blob);
-  a.download = `${baseName(picture.name)}.png`;
+  a.href = URL.createObjectURL(blob);
+  a.download = name;
   document.body.append(a);
   a.click();
   a.remove();
@@ -604,6 +699,17 @@ function wire() {
   $('remove').addEventListener('click', removeCurrent);
   $('close').addEventListener('click', close);
   $('more-texts').addEventListener('click', moreTexts);
+  $('download-svg').addEventListener('click', downloadSvg);
+  window.addEventListener('popstate', () => {
+    if (current && !(history.state && history.state.viewing)) leaveView();
+  });
+  // Leaving the page loses the pictures open: the browser asks first.
+  window.addEventListener('beforeunload', (e) => {
+    if (pictures.length > 0) {
+      e.preventDefault();
+      e.returnValue = '';
+    }
+  });
   $('png-form').addEventListener('submit', (e) => {
     e.preventDefault();
     downloadPng();

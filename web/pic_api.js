@@ -1,35 +1,44 @@
 // pic_api.js - one PIC file through the WebAssembly module: the bytes in,
-// pictool's outcome out (its exit status, message or warning, the SVG, and
-// what the info panel shows). Loaded by the page's worker and by the Node
-// tests, so it is a plain script that also exports itself to Node.
+// the reading out, as pictool reads it: the picture's shape list (or, when
+// asked, its SVG), pictool's message or warning, and what the info panel
+// shows. Loaded by the page's reading worker, by the npm package and by the
+// Node tests, so it is a plain script that also exports itself to Node.
 'use strict';
 
-// Reads `bytes` (a Uint8Array) with `Module`, an instance of createPicModule.
-// `info` has the members of `pictool info --json` that the page can know
-// (no path, no SHA-256: the caller adds them), `ended` in pictool's words
-// and the picture's `frame`.
-function picRead(Module, bytes) {
+// The length of the PIC header: a file shorter than it is refused with
+// words of its own rather than the generic refusal.
+const PIC_HEADER_SIZE = 17;
+
+// Reads `bytes` (a Uint8Array) with `Module`, an instance of createPicModule,
+// into {ok: true, status: 0, info, warning, shapes: ArrayBuffer} (or `svg`,
+// a string, with options.svg) or {ok: false, status: 1 or 2 (pictool's exit
+// status), error, info}. `info` has the members of `pictool info --json`
+// that the page can know (no path, no SHA-256: the caller adds them),
+// `ended` in pictool's words and the picture's `frame`.
+function picRead(Module, bytes, options = {}) {
   const at = Module._web_input(bytes.length);
   Module.HEAPU8.set(bytes, at);
-  const status = Module._web_read();
+  const status = Module._web_read(options.svg ? 1 : 0);
   const text = (ptr) => Module.UTF8ToString(ptr);
-  const result = {
-    status,
-    message: text(Module._web_message()),
-    info: JSON.parse(text(Module._web_info())),
-  };
+  const info = JSON.parse(text(Module._web_info()));
+  let result;
   if (status !== 0) {
-    return result;
+    let error = text(Module._web_message());
+    if (bytes.length === 0) error = 'the file is empty';
+    else if (bytes.length < PIC_HEADER_SIZE) error = 'too short to be a PIC file';
+    result = { ok: false, status, error, info };
+  } else {
+    const from = Module._web_output(), size = Module._web_output_size();
+    const out = Module.HEAPU8.subarray(from, from + size);
+    result = { ok: true, status, info, warning: text(Module._web_warning()) };
+    if (options.svg) {
+      // The SVG is plain ASCII apart from the texts, which are UTF-8.
+      result.svg = new TextDecoder().decode(out);
+    } else {
+      result.shapes = out.slice().buffer;
+    }
   }
-  const svgAt = Module._web_svg();
-  // The SVG is plain ASCII apart from the texts, which are UTF-8.
-  result.svg = new TextDecoder().decode(
-    Module.HEAPU8.subarray(svgAt, svgAt + Module._web_svg_size()));
-  result.warning = text(Module._web_warning());
-  result.texts = [];
-  for (let i = 0, n = Module._web_text_count(); i < n; i++) {
-    result.texts.push(text(Module._web_text(i)));
-  }
+  Module._web_release();
   return result;
 }
 

@@ -7,7 +7,7 @@
 const VERSION = '@VERSION@';
 const CACHE = `pic-viewer-${VERSION}`;
 const FILES = ['./', 'index.html', 'style.css', 'app.js', 'pic.js', 'pic_api.js', 'worker.js',
-  'draw.js', 'pic.wasm', 'icon.svg', 'icon-192.png', 'icon-512.png', 'manifest.webmanifest'];
+  'shape_list.js', 'draw.js', 'draw_worker.js', 'pic.wasm', 'icon.svg', 'icon-192.png', 'icon-512.png', 'manifest.webmanifest'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));

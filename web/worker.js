@@ -1,37 +1,52 @@
 // worker.js - the reading, off the page's thread. The page builds this
-// worker from pic.js, pic_api.js and this file, and hands it the wasm bytes
-// first; then each message is one file: {id, bytes}, answered by {id,
-// result} in pic_api.js's form, but for the SVG, handed over as a Blob
-// (`svg`) with its size in CSS pixels (`inches` x 96, as a browser sizes
-// it), and the texts as one string, each ended by a NUL: the page's thread
-// takes either at once, whatever their length.
+// worker from pic.js, shape_list.js, pic_api.js and this file, and hands it
+// the wasm bytes first; then each message is one file: {id, bytes, svg?},
+// answered by {id, result} in pic_api.js's form, with the info's SHA-256,
+// and for a read picture its size in CSS pixels (`inches` x 96, as a
+// browser sizes an SVG), its texts as one string with where each ends
+// (`text`, `ends`), and the shape list as it is (transferred); or, with
+// `svg`, the SVG alone as a Blob.
 'use strict';
 
+let wasm = null;
 let ready = null;
+// A module whose memory grew past this is dropped after its file, so that
+// a big picture's memory goes back to the system.
+const HEAP_KEPT = 64 << 20;
 
 self.onmessage = async (event) => {
   const message = event.data;
   if (message.wasm) {
-    ready = createPicModule({ wasmBinary: message.wasm });
+    wasm = message.wasm;
+    ready = createPicModule({ wasmBinary: wasm });
     return;
   }
   let result;
+  const transfer = [];
   try {
     const Module = await ready;
-    // The digest first: the module may take the bytes' memory.
-    const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', message.bytes));
-    result = picRead(Module, new Uint8Array(message.bytes));
-    result.info.sha256 = Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('');
-    if (result.status === 0) {
-      const head = /width="([\d.]+)in" height="([\d.]+)in"/.exec(result.svg.slice(0, 400));
-      result.cssSize = [Number(head[1]) * 96, Number(head[2]) * 96];
-      result.svg = new Blob([result.svg], { type: 'image/svg+xml' });
-      result.texts = result.texts.map((t) => t + '\0').join('');
+    if (message.svg) {
+      const read = picRead(Module, new Uint8Array(message.bytes), { svg: true });
+      result = read.ok ? { ok: true, svg: new Blob([read.svg], { type: 'image/svg+xml' }) } : read;
+    } else {
+      // The digest first: the module may take the bytes' memory.
+      const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', message.bytes));
+      result = picRead(Module, new Uint8Array(message.bytes));
+      result.info.sha256 = Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('');
+      if (result.ok) {
+        const list = openShapeList(result.shapes);
+        result.cssSize = [list.inches[0] * 96, list.inches[1] * 96];
+        result.page = [list.width, list.height];
+        result.text = list.text;
+        result.ends = list.ends.slice();
+        transfer.push(result.shapes, result.ends.buffer);
+      }
     }
+    if (Module.HEAPU8.length > HEAP_KEPT) ready = createPicModule({ wasmBinary: wasm });
   } catch (error) {
     // A fault of the module: this file fails, and the page starts a fresh
     // worker for the next.
-    result = { status: 1, message: 'cannot read it here: ' + error, broken: true };
+    result = { ok: false, status: 1, error: 'cannot read it here: ' + error, broken: true };
   }
-  self.postMessage({ id: message.id, result });
+  self.postMessage({ id: message.id, result }, transfer);
 };

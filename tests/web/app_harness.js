@@ -121,6 +121,12 @@ async function open(browser, url) {
   const page = await browser.newPage();
   page.errors = [];
   page.on('pageerror', (e) => page.errors.push(e.message));
+  // Leaving the page with pictures open asks first: the checks say yes.
+  page.dialogs = [];
+  page.on('dialog', (d) => {
+    page.dialogs.push(d.type());
+    d.accept().catch(() => {});
+  });
   await page.evaluateOnNewDocument(installWatch);
   if (url) await page.goto(url, { waitUntil: 'load' });
   return page;

@@ -209,11 +209,21 @@ async function viewer(page, browserName) {
   await page.keyboard.press('PageUp');
   check(await title() === 'bar.pic', `Page Up shows ${await title()}, not bar.pic`);
   await page.keyboard.press('Escape');
+  // Another picture of the same name is shown beside it; the same bytes
+  // again under another name are shown once, with a notice.
   const twin = path.join(work, 'twin', 'bar.pic');
+  const copy = path.join(work, 'twin', 'copy-of-bar.pic');
   fs.mkdirSync(path.dirname(twin), { recursive: true });
-  fs.copyFileSync(bar, twin);
-  await upload(page, twin);
+  // (bar.pic with a byte after its end: the same drawing, other bytes)
+  fs.writeFileSync(twin, Buffer.concat([fs.readFileSync(bar), Buffer.from([0])]));
+  fs.copyFileSync(bar, copy);
+  const shownBefore = await page.$$eval('#gallery button', (bs) => bs.length);
+  await upload(page, twin, copy);
   await h.waitIdle(page);
+  const notices = await page.$$eval('#refused li', (ls) => ls.map((l) => l.textContent));
+  check(await page.$$eval('#gallery button', (bs) => bs.length) === shownBefore + 1 &&
+    notices.includes('copy-of-bar.pic: already open as bar.pic'),
+    `a copy of bar.pic: ${notices.join(' | ')}`);
   await openView(page, 'bar.pic', 1);
   await page.keyboard.press('Escape');
   check(await page.evaluate(() => {
@@ -305,9 +315,7 @@ async function fromDisk(name) {
     await h.waitReady(page);
     await upload(page, bar);
     await h.waitIdle(page);
-    const svg = await page.$eval('#gallery button[data-name="bar.pic"]',
-      (b) => fetch(b.dataset.svg).then((r) => r.text()));
-    check(Buffer.from(svg).equals(pictoolOut(['convert', bar, '-']).stdout), `${name}: file://: the SVG is not pictool's`);
+    await page.waitForSelector('#gallery button[data-name="bar.pic"][data-drawn="true"]');
     await openView(page, 'bar.pic');
     check(page.errors.length === 0, `${name}: file://: ${page.errors.join(' | ')}`);
     console.log('  the single file works from file://');

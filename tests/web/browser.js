@@ -120,21 +120,36 @@ async function checkGallery(page, noise) {
   const refused = await page.$$eval('#refused li', (ls) => ls.map((l) => l.textContent));
   let expectShown = 0;
   let early = null; // a picture that pictool converts with a warning
+  const seen = new Map(); // digest -> the name shown
   for (const file of [...files, noise]) {
     const name = path.basename(file);
     const native = pictoolOut(['convert', file, '-']);
     if (native.status !== 0) {
-      const said = `${name}: ${pictoolSays(file, native.stderr)}`;
+      // An empty file and one shorter than the header are named in the
+      // page's own words.
+      const size = fs.statSync(file).size;
+      const said = `${name}: ${size === 0 ? 'the file is empty' : size < 17 ? 'too short to be a PIC file'
+        : pictoolSays(file, native.stderr)}`;
       check(refused.includes(said) && !shown.includes(name),
         `${name}: pictool says "${said}", the page ${shown.includes(name) ? 'shows it' : refused.join(' | ')}`);
       continue;
     }
+    // The same bytes a second time are shown once, with a notice.
+    const digest = require('crypto').createHash('sha256').update(fs.readFileSync(file)).digest('hex');
+    const twin = seen.get(digest);
+    if (twin) {
+      const said = `${name}: ${twin === name ? 'already open' : `already open as ${twin}`}`;
+      check(refused.includes(said), `${name}: a copy of ${twin}, the page says ${refused.join(' | ')}`);
+      continue;
+    }
+    seen.set(digest, name);
     if (!early && native.stderr.includes('warning: ')) early = { file, name, said: pictoolSays(file, native.stderr) };
     expectShown++;
     if (!check(shown.includes(name), `${name}: not in the gallery`)) continue;
-    const svg = await page.$eval(`#gallery button[data-name="${name}"]`,
-      (b) => fetch(b.dataset.svg).then((r) => r.text()));
-    check(Buffer.from(svg, 'utf8').equals(native.stdout), `${name}: the gallery's SVG is not pictool's`);
+    const facts = await page.$eval(`#gallery button[data-name="${name}"]`, (b) => b.dataset.counts);
+    const counts = JSON.parse(pictoolOut(['info', '--json', file]).stdout.toString()).counts;
+    check(facts === `${counts.lines} ${counts.polygons} ${counts.texts}`,
+      `${name}: the gallery's picture has ${facts} lines, polygons and texts, pictool ${JSON.stringify(counts)}`);
   }
   check(shown.length === expectShown, `${shown.length} pictures shown, ${expectShown} expected`);
   check(refused.some((t) => t.startsWith('noise.pic: ')), 'noise.pic was not refused');
@@ -296,13 +311,11 @@ async function checkDrop(session, sample, noise) {
     }
   }, dropped);
   await waitIdle(page);
-  const droppedSvg = await page.$$eval('#gallery button', (bs) =>
-    Promise.all(bs.map((b) => fetch(b.dataset.svg).then((r) => r.text()))));
+  const droppedNames = await page.$$eval('#gallery button', (bs) => bs.map((b) => b.dataset.name));
   const droppedRefused = await page.$$eval('#refused li', (ls) => ls.map((l) => l.textContent));
-  check(droppedSvg.length === 1 &&
-    Buffer.from(droppedSvg[0], 'utf8').equals(pictoolOut(['convert', sample, '-']).stdout) &&
+  check(droppedNames.join() === path.basename(sample) &&
     droppedRefused.length === 1 && droppedRefused[0].startsWith('noise.pic: '),
-    `dropped bar.pic and noise.pic: ${droppedSvg.length} pictures, refused ${droppedRefused.join(' | ')}`);
+    `dropped bar.pic and noise.pic: ${droppedNames.join()} shown, refused ${droppedRefused.join(' | ')}`);
 }
 
 // Every request went to the page's own server, and only while loading.
@@ -325,6 +338,8 @@ async function main() {
     const session = { page, requests: [], loaded: false };
     page.on('request', (r) => session.requests.push({ url: r.url(), afterLoad: session.loaded }));
     page.on('pageerror', (e) => faults.push(`page error: ${e.message}`));
+    // Leaving the page with pictures open asks first: the check says yes.
+    page.on('dialog', (d) => d.accept());
     const cdp = await page.createCDPSession();
     await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
     await load(session, url);

@@ -1,7 +1,9 @@
 // identity.js - the page's reading against pictool's, file by file: the same
-// exit status and message, the same warning, the same SVG to the byte, and
-// the info panel's facts as `pictool info --json` gives them, with the
-// ending in `pictool info`'s words.
+// outcome and message (but for an empty file and one shorter than the
+// header, which the page names in words of its own), the same warning, the
+// same SVG to the byte when it is asked for, the same counts in the shape
+// list as in the facts, and the info panel's facts as `pictool info --json`
+// gives them, with the ending in `pictool info`'s words.
 //
 //   node identity.js PICTOOL MODULE_DIR FILE...
 'use strict';
@@ -9,6 +11,7 @@ const fs = require('fs');
 const path = require('path');
 const { spawnSync } = require('child_process');
 const { picRead } = require('../../web/pic_api.js');
+const { openShapeList } = require('../../web/shape_list.js');
 
 const [pictool, moduleDir, ...files] = process.argv.slice(2);
 
@@ -37,7 +40,9 @@ async function main() {
   let converted = 0, refused = 0;
   for (const file of files) {
     const fault = (what) => faults.push(`${file}: ${what}`);
-    const web = picRead(Module, fs.readFileSync(file));
+    const bytes = fs.readFileSync(file);
+    const web = picRead(Module, bytes, { svg: true });
+    const drawn = picRead(Module, bytes);
     const native = run(['convert', file, '-']);
     const json = JSON.parse(run(['info', '--json', file]).stdout.toString());
     for (const key of SHARED) {
@@ -53,12 +58,24 @@ async function main() {
       fault(`status ${web.status}, pictool ${native.status} (${native.stderr.trim()})`);
       continue;
     }
+    if (drawn.ok !== web.ok || drawn.error !== web.error) {
+      fault(`the shape list's reading ${drawn.ok} "${drawn.error}", the SVG's ${web.ok} "${web.error}"`);
+    }
     if (web.status !== 0) {
       refused++;
-      if (!web.message || !native.stderr.includes(`: ${web.message}`)) {
-        fault(`message "${web.message}", pictool said "${native.stderr.trim()}"`);
+      const own = bytes.length === 0 ? 'the file is empty'
+        : bytes.length < 17 ? 'too short to be a PIC file' : null;
+      if (own ? web.error !== own : !web.error || !native.stderr.includes(`: ${web.error}`)) {
+        fault(`message "${web.error}", pictool said "${native.stderr.trim()}"`);
       }
       continue;
+    }
+    const list = openShapeList(drawn.shapes);
+    const kinds = [0, 0, 0];
+    for (const op of list.ops) kinds[op & 3]++;
+    const { lines, polygons, texts } = web.info.counts;
+    if (String(kinds) !== String([lines, polygons, texts])) {
+      fault(`shape list of ${kinds} lines, polygons and texts; info counts ${[lines, polygons, texts]}`);
     }
     converted++;
     if (web.info.ended !== endedOf(file)) {

@@ -1,8 +1,10 @@
 // npm_test.js - the packed npm package as a web developer meets it: the
 // tarball installed into a fresh project with no network, its declarations
-// checked by TypeScript in strict mode, used from Node (every file's SVG,
-// status and message against pictool's), and bundled by esbuild into a
-// page that Chromium and Firefox ESR run (the SVG against pictool's again).
+// checked by TypeScript in strict mode (the result narrowed on `ok`), used
+// from Node (every file's SVG or refusal against pictool's, its texts
+// against pictool text's), and bundled by esbuild into a page that Chromium
+// and Firefox ESR run: a File read, its SVG against pictool's again, its
+// shapes drawn onto an OffscreenCanvas and a canvas element.
 //
 //   node npm_test.js TARBALL PICTOOL WORKDIR FILE...
 //
@@ -48,15 +50,33 @@ async function main() {
 
   // The declarations describe what the code does, to a strict compiler.
   fs.writeFileSync(path.join(project, 'typed.ts'), `
-import { readPic, createReader, type PicResult } from 'lotus-pic-reader';
-const r: PicResult = await readPic(new Uint8Array(4));
-const n: number = r.info.counts.lines + r.status;
+import { readPic, createReader, draw, type PicResult } from 'lotus-pic-reader';
+const r: PicResult = await readPic(new Blob([new Uint8Array(4)]));
+const n: number = r.info.counts.lines;
+if (r.ok) {
+  const w: string | undefined = r.warning;
+  console.log(w);
+} else {
+  const e: string = r.error;
+  console.log(e);
+}
 const reader = await createReader();
-const svg: string | undefined = reader.read(new ArrayBuffer(8)).svg;
-console.log(n, svg, r.info.bounds?.left, r.texts?.join(''));
+const d = reader.read(new ArrayBuffer(8));
+if (d.ok) {
+  const t: string[] = d.texts;
+  const drawn: boolean = await draw(d.shapes, new OffscreenCanvas(10, 10));
+  console.log(t.join(''), drawn);
+}
+const s = reader.read(new Uint8Array(8), { svg: true });
+if (s.ok) {
+  const svg: string = s.svg;
+  console.log(svg.length);
+}
+console.log(n, r.info.bounds?.left);
 `);
   fs.writeFileSync(path.join(project, 'tsconfig.json'), JSON.stringify({
-    compilerOptions: { strict: true, noEmit: true, module: 'nodenext', target: 'es2022', types: [] },
+    compilerOptions: { strict: true, noEmit: true, module: 'nodenext', target: 'es2022', types: [],
+      lib: ['es2022', 'dom'] },
     files: ['typed.ts'],
   }));
   const tsc = spawnSync(bin('tsc'), ['-p', project], { encoding: 'utf8' });
@@ -68,8 +88,9 @@ import { readFileSync } from 'node:fs';
 import { createReader } from 'lotus-pic-reader';
 const reader = await createReader();
 const out = process.argv.slice(2).map((f) => {
-  const r = reader.read(readFileSync(f));
-  return { status: r.status, message: r.message, svg: r.svg };
+  const r = reader.read(readFileSync(f), { svg: true });
+  const d = reader.read(readFileSync(f));
+  return { ok: r.ok, error: r.error, svg: r.svg, texts: d.texts };
 });
 process.stdout.write(JSON.stringify(out));
 `);
@@ -78,9 +99,15 @@ process.stdout.write(JSON.stringify(out));
   files.forEach((file, i) => {
     const want = pictoolReads(file);
     const got = read[i];
-    const ok = want.status === 0 ? got.status === 0 && got.svg === want.svg
-      : got.status === want.status && got.message === want.message;
-    if (check(ok, `${file}: the package gives ${got.status} "${got.message}", pictool ${want.status} "${want.message}"`)) same++;
+    const size = fs.statSync(file).size;
+    const message = size === 0 ? 'the file is empty' : size < 17 ? 'too short to be a PIC file' : want.message;
+    let ok = want.status === 0 ? got.ok && got.svg === want.svg : !got.ok && got.error === message;
+    if (ok && want.status === 0) {
+      const native = run(pictool, ['text', file]).split('\n').filter((t) => t !== '');
+      ok = check(JSON.stringify(got.texts.filter((t) => t !== '')) === JSON.stringify(native),
+        `${file}: texts ${JSON.stringify(got.texts)}, pictool text ${JSON.stringify(native)}`);
+    }
+    if (check(ok, `${file}: the package gives ${got.ok} "${got.error}", pictool ${want.status} "${message}"`)) same++;
   });
   console.log(`  Node: ${same} of ${files.length} files read as pictool reads them`);
 
@@ -89,11 +116,26 @@ process.stdout.write(JSON.stringify(out));
   const sample = files.find((f) => path.basename(f) === 'bar.pic');
   fs.copyFileSync(sample, path.join(project, 'bar.pic'));
   fs.writeFileSync(path.join(project, 'page.js'), `
-import { readPic } from 'lotus-pic-reader';
-const bytes = new Uint8Array(await (await fetch('bar.pic')).arrayBuffer());
-const r = await readPic(bytes);
-document.body.dataset.status = String(r.status);
-document.getElementById('svg').textContent = r.svg;
+import { readPic, draw } from 'lotus-pic-reader';
+const file = new File([await (await fetch('bar.pic')).blob()], 'bar.pic');
+const r = await readPic(file, { svg: true });
+const d = await readPic(file);
+document.getElementById('svg').textContent = r.ok ? r.svg : r.error;
+// Pixels that are not the white of the page, on both kinds of canvas.
+const inked = (ctx) => {
+  const px = ctx.getImageData(0, 0, 320, 240).data;
+  let n = 0;
+  for (let i = 0; i < px.length; i += 4) n += px[i] + px[i + 1] + px[i + 2] < 600;
+  return n;
+};
+const off = new OffscreenCanvas(320, 240);
+const element = document.createElement('canvas');
+element.width = 320;
+element.height = 240;
+await draw(d.shapes, off);
+await draw(d.shapes, element);
+document.body.dataset.inked = [inked(off.getContext('2d')), inked(element.getContext('2d'))].join(' ');
+document.body.dataset.status = String(r.ok);
 `);
   fs.writeFileSync(path.join(project, 'index.html'),
     '<!DOCTYPE html><html lang="en"><head><meta charset="utf-8"><title>uses-pic</title>' +
@@ -113,6 +155,9 @@ document.getElementById('svg').textContent = r.svg;
         await page.waitForFunction(() => document.body.dataset.status !== undefined, { timeout: 30000 });
         const svg = await page.$eval('#svg', (p) => p.textContent);
         check(svg === pictoolReads(sample).svg, `${name}: the bundled page's SVG is not pictool's`);
+        const inked = (await page.evaluate(() => document.body.dataset.inked)).split(' ').map(Number);
+        check(inked[0] > 500 && inked[0] === inked[1],
+          `${name}: draw() inked ${inked.join(' and ')} pixels of the OffscreenCanvas and the canvas`);
         // (The browser may ask for a favicon of its own accord.)
         const other = urls.filter((u) => !/\/(|bundle\.js|bar\.pic|favicon\.ico)$/.test(new URL(u).pathname));
         check(other.length === 0, `${name}: the bundled page fetched ${other.join(' ')}`);

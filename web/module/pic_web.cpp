@@ -1,7 +1,8 @@
 // pic_web.cpp - the page's host: the filter linked in, one picture read by
-// the host's one reading (read_file.h) as pictool reads it, drawn as
-// pictool draws it, so that the SVG is pictool's to the byte, and told in
-// pictool's words and its info JSON (info_json.h). JavaScript reaches it
+// the host's one reading (read_file.h) as pictool reads it, and told in
+// pictool's words and its info JSON (info_json.h). The page draws from the
+// picture's shape list (shape_list.h); the SVG, pictool's to the byte, is
+// made only when asked for, by reading the file again. JavaScript reaches it
 // through the C routines at the end: it copies a file into web_input, calls
 // web_read and takes the results one by one.
 #include <memory>
@@ -15,6 +16,7 @@
 #include "info_json.h"
 #include "picture.h"
 #include "read_file.h"
+#include "shape_list.h"
 #include "svg.h"
 
 namespace {
@@ -23,10 +25,10 @@ using namespace rorar::host;
 
 // The outcome of the last web_read.
 struct Result {
-  int status = 0; // pictool's exit status for the file: 0, 1 or 2
-  std::string message, warning, svg;
-  std::string info;               // the info panel's facts, in JSON
-  std::vector<std::string> texts; // UTF-8, in drawing order
+  int status = 0; // 0 read, 1 refused, 2 unreadable
+  std::string message, warning;
+  std::string output; // the shape list, or the SVG when it was asked for
+  std::string info;   // the info panel's facts, in JSON
 };
 
 struct State {
@@ -62,27 +64,32 @@ int StatusOf(const ReadResult &r) {
 }
 
 // The host's one reading of a file, held in memory as pictool holds a
-// pipe, drawn as pictool draws it.
-Result Read(const FilterApi &api, std::vector<uint8_t> bytes) {
+// pipe, handed as it is read to the shape list or the SVG writer.
+Result Read(const FilterApi &api, std::vector<uint8_t> bytes, bool svg) {
   Result r;
   HeldFile file(std::move(bytes));
-  PictureMaker maker;
+  ShapeListWriter shapes;
+  StringSink document;
+  SvgWriter svgWriter(document);
+  ShapeSink &sink = svg ? static_cast<ShapeSink &>(svgWriter) : shapes;
+  PictureMaker maker(sink);
   ReadRequest request;
   request.observe = maker.observer();
   ReadResult read = ReadFile(api, file, request);
+  maker.finish();
   r.status = StatusOf(read);
   r.message = read.message;
   r.warning = read.warning;
-  Picture picture = maker.take();
   if (read.ok()) {
-    r.svg = SvgOf(picture);
-    for (const Shape &s : picture.shapes) {
-      if (s.kind == Shape::Text) {
-        r.texts.push_back(s.text);
-      }
+    if (svg) {
+      std::string ignored; // a string takes every piece
+      svgWriter.finish(&ignored);
+      r.output = std::move(document.text);
+    } else {
+      r.output = shapes.bytes();
     }
   }
-  r.info = InfoOf(read, picture.frame);
+  r.info = InfoOf(read, maker.frame());
   return r;
 }
 
@@ -98,19 +105,20 @@ EMSCRIPTEN_KEEPALIVE uint8_t *web_input(uint32_t size) {
   return TheState().input.data();
 }
 
-// Reads the file in the buffer; pictool's exit status for it.
-EMSCRIPTEN_KEEPALIVE int web_read() {
+// Reads the file in the buffer, into its shape list, or with `svg` into
+// its SVG; 0 read, 1 refused, 2 unreadable.
+EMSCRIPTEN_KEEPALIVE int web_read(int svg) {
   State &s = TheState();
-  s.result = Read(s.api, std::move(s.input));
+  s.result = Read(s.api, std::move(s.input), svg != 0);
   s.input = {};
   return s.result.status;
 }
 
-EMSCRIPTEN_KEEPALIVE const char *web_svg() {
-  return TheState().result.svg.c_str();
+EMSCRIPTEN_KEEPALIVE const char *web_output() {
+  return TheState().result.output.data();
 }
-EMSCRIPTEN_KEEPALIVE uint32_t web_svg_size() {
-  return static_cast<uint32_t>(TheState().result.svg.size());
+EMSCRIPTEN_KEEPALIVE uint32_t web_output_size() {
+  return static_cast<uint32_t>(TheState().result.output.size());
 }
 EMSCRIPTEN_KEEPALIVE const char *web_message() {
   return TheState().result.message.c_str();
@@ -121,12 +129,7 @@ EMSCRIPTEN_KEEPALIVE const char *web_warning() {
 EMSCRIPTEN_KEEPALIVE const char *web_info() {
   return TheState().result.info.c_str();
 }
-EMSCRIPTEN_KEEPALIVE uint32_t web_text_count() {
-  return static_cast<uint32_t>(TheState().result.texts.size());
-}
-EMSCRIPTEN_KEEPALIVE const char *web_text(uint32_t i) {
-  const std::vector<std::string> &t = TheState().result.texts;
-  return i < t.size() ? t[i].c_str() : "";
-}
+// Lets the last result's memory go.
+EMSCRIPTEN_KEEPALIVE void web_release() { TheState().result = Result(); }
 
 } // extern "C"

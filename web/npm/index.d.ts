@@ -25,29 +25,76 @@ export interface PicInfo {
   [member: string]: unknown;
 }
 
-export interface PicResult {
-  /** pictool's exit status for the file: 0 read, 1 refused, 2 unreadable. */
-  status: 0 | 1 | 2;
-  /** Why the file was refused (status 1 or 2), else "". */
-  message: string;
+/** A file that was read: its picture as a shape list (or, asked for, as SVG). */
+export interface PicPicture {
+  ok: true;
   info: PicInfo;
-  /** The picture as SVG, byte for byte pictool's (status 0 only). */
-  svg?: string;
-  /** pictool's warning of a picture that ends early, else "" (status 0 only). */
-  warning?: string;
-  /** The texts of the picture, in drawing order (status 0 only). */
+  /** The picture's shape list, for draw() (not with `svg: true`). */
+  shapes?: ArrayBuffer;
+  /** The texts of the picture, in drawing order (not with `svg: true`). */
   texts?: string[];
+  /** The picture as SVG, byte for byte pictool's (with `svg: true` only). */
+  svg?: string;
+  /** Present when the picture ends early: how far it was drawn. */
+  warning?: string;
 }
+
+/** A file that was refused, and why. */
+export interface PicRefusal {
+  ok: false;
+  /** Why, in pictool's words ("not a Lotus PIC file", "the file is empty", ...). */
+  error: string;
+  info: PicInfo;
+}
+
+/** The reading of one file: narrow it on `ok`. */
+export type PicResult = PicPicture | PicRefusal;
+/** The reading asked for as a shape list (the default). */
+export type PicDrawing = (PicPicture & { shapes: ArrayBuffer; texts: string[]; svg?: undefined }) | PicRefusal;
+/** The reading asked for as SVG. */
+export type PicSvg = (PicPicture & { svg: string; shapes?: undefined; texts?: undefined }) | PicRefusal;
 
 export type PicBytes = Uint8Array | ArrayBuffer | ArrayBufferView;
 
+export interface ReadOptions {
+  /** The SVG in place of the shape list. */
+  svg?: boolean;
+}
+
 export interface PicReader {
-  /** Reads one file's bytes; never throws for a bad file (see `status`). */
-  read(bytes: PicBytes): PicResult;
+  /** Reads one file's bytes; never throws for a bad file (see `ok`). */
+  read(bytes: PicBytes, options?: { svg?: false }): PicDrawing;
+  read(bytes: PicBytes, options: { svg: true }): PicSvg;
 }
 
 /** A reader of its own: an instance of the WebAssembly module. */
 export function createReader(): Promise<PicReader>;
 
-/** Reads one file's bytes with a reader that the package keeps. */
-export function readPic(bytes: PicBytes): Promise<PicResult>;
+/** Reads one file's bytes, or a Blob or File, with a reader that the package keeps. */
+export function readPic(input: PicBytes | Blob, options?: { svg?: false }): Promise<PicDrawing>;
+export function readPic(input: PicBytes | Blob, options: { svg: true }): Promise<PicSvg>;
+
+/** Where a page's point (x, y) lands on the canvas: (ax x + e, ay y + f), in its pixels. */
+export interface DrawView {
+  ax: number;
+  ay: number;
+  e: number;
+  f: number;
+  /** Only this part of the canvas, [x0, y0, x1, y1], is drawn. */
+  clip?: [number, number, number, number];
+}
+
+export interface DrawOptions {
+  /** Where the picture goes; by default fitted into the canvas, centred. */
+  view?: DrawView;
+  /** Asked between slices of the drawing: true stops it. */
+  stopped?: () => boolean;
+  /** Told how far the drawing got, 0 to 1. */
+  progress?: (fraction: number) => void;
+  /** How long a slice runs before the thread is given back (ms, default 40). */
+  sliceMs?: number;
+}
+
+/** Draws a shape list onto a canvas; false when `stopped` ended it. */
+export function draw(shapes: ArrayBuffer, canvas: OffscreenCanvas | HTMLCanvasElement,
+  options?: DrawOptions): Promise<boolean>;

@@ -1,11 +1,12 @@
-// lotus-pic-reader: a Lotus PIC file's bytes in, pictool's reading out (its
-// exit status, message or warning, the SVG, the facts of `pictool info
-// --json` and the texts), from the same WebAssembly build as the PIC
-// viewer's page. The module's bytes are inside the package: nothing is
-// fetched, in Node as in a browser.
+// lotus-pic-reader: a Lotus PIC file's bytes in, its reading out (the
+// picture's shape list, its facts, its texts, the warning of a picture that
+// ends early, or why it was refused), and the shape list drawn onto a
+// canvas, from the same WebAssembly build as the PIC viewer's page. The
+// module's bytes are inside the package: nothing is fetched, in Node as in
+// a browser.
 import createPicModule from './pic_module.js';
 import wasmBase64 from './pic_wasm.js';
-import { picRead } from './pic_api.js';
+import { picRead, openShapeList, textsOf, drawShapeList, fitView } from './pic_api.js';
 
 function wasmBytes() {
   const text = atob(wasmBase64);
@@ -14,11 +15,21 @@ function wasmBytes() {
   return bytes;
 }
 
-function bytesOf(input) {
+function bytesOf(input, called) {
   if (input instanceof Uint8Array) return input;
   if (input instanceof ArrayBuffer) return new Uint8Array(input);
   if (ArrayBuffer.isView(input)) return new Uint8Array(input.buffer, input.byteOffset, input.byteLength);
-  throw new TypeError('read() takes the bytes of a file: a Uint8Array, an ArrayBuffer or a view of one');
+  throw new TypeError(`${called}() takes the bytes of a file: a Uint8Array, an ArrayBuffer, ` +
+    'a view of one, or (readPic) a Blob or File');
+}
+
+// The reading as the package gives it: a union on `ok`.
+function resultOf(r, svg) {
+  if (!r.ok) return { ok: false, error: r.error, info: r.info };
+  const out = svg ? { ok: true, info: r.info, svg: r.svg }
+    : { ok: true, info: r.info, shapes: r.shapes, texts: textsOf(openShapeList(r.shapes)) };
+  if (r.warning) out.warning = r.warning;
+  return out;
 }
 
 // A reader of its own (an instance of the module): read() takes one file's
@@ -26,16 +37,32 @@ function bytesOf(input) {
 export async function createReader() {
   const Module = await createPicModule({ wasmBinary: wasmBytes() });
   return {
-    read(input) {
-      return picRead(Module, bytesOf(input));
+    read(input, options = {}) {
+      return resultOf(picRead(Module, bytesOf(input, 'read'), options), options.svg);
     },
   };
 }
 
 let shared = null;
 
-// One file through a reader that the package keeps.
-export async function readPic(input) {
+// One file through a reader that the package keeps; a Blob or a File too.
+export async function readPic(input, options = {}) {
+  const bytes = typeof Blob !== 'undefined' && input instanceof Blob
+    ? new Uint8Array(await input.arrayBuffer()) : bytesOf(input, 'readPic');
   shared = shared || createReader();
-  return (await shared).read(input);
+  return (await shared).read(bytes, options);
+}
+
+// Draws a shape list (a result's `shapes`) onto a canvas (an OffscreenCanvas
+// or an HTMLCanvasElement), fitted into it unless `options.view` says where;
+// answers false when `options.stopped()` ended it first.
+export async function draw(shapes, canvas, options = {}) {
+  if (!(shapes instanceof ArrayBuffer)) throw new TypeError('draw() takes a result\'s shapes, an ArrayBuffer');
+  if (!canvas || typeof canvas.getContext !== 'function') {
+    throw new TypeError('draw() draws onto an OffscreenCanvas or an HTMLCanvasElement');
+  }
+  const list = openShapeList(shapes);
+  const view = options.view ? { width: canvas.width, height: canvas.height, ...options.view }
+    : fitView(list, canvas.width, canvas.height);
+  return drawShapeList(canvas.getContext('2d'), list, view, options);
 }
