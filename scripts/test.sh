@@ -10,7 +10,10 @@ need_pkgs cmake make g++ clang libgtest-dev googletest libcairo2-dev libharfbuzz
   pkg-config g++-powerpc-linux-gnu qemu-user shared-mime-info libglib2.0-bin file \
   fonts-liberation fonts-dejavu-core fontconfig nlohmann-json3-dev libssl-dev \
   python3 mandoc libgdk-pixbuf-2.0-dev libgdk-pixbuf2.0-bin xdg-utils \
-  libfile-mimeinfo-perl
+  libfile-mimeinfo-perl chromium
+# The page's drawing against pictool's (web.drawing) runs in Chromium
+# through puppeteer-core.
+need_puppeteer
 
 log "native, g++"
 configure_gcc_tree

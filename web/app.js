@@ -384,6 +384,7 @@ async function redraw() {
   }
   const canvas = $('view');
   canvas.getContext('bitmaprenderer').transferFromImageBitmap(answer.bitmap);
+  stage.dataset.drawMs = String(Math.round(answer.ms));
   canvas.style.width = `${sw}px`;
   canvas.style.height = `${sh}px`;
   canvas.hidden = false;
@@ -591,6 +592,7 @@ async function downloadPng() {
     setStatus(`${picture.name}: the PNG could not be made (${answer.error})`, true);
     return;
   }
+  $('png-form').dataset.drawMs = String(Math.round(answer.ms));
   save(answer.blob, `${baseName(picture.name)}.png`);
 }
 

@@ -5,8 +5,9 @@
 //   {id, key, width, height, ax, ay, e, f, png?, slot?}
 //       draws picture `key` on a canvas of width x height device pixels, a
 //       point (x, y) of the page landing at (ax x + e, ay y + f), and
-//       answers {id, bitmap} (an ImageBitmap) or, with `png`, {id, blob};
-//       {id, progress} (0 to 1) while a long drawing runs.
+//       answers {id, bitmap, ms} (an ImageBitmap, and the time its drawing
+//       took) or, with `png`, {id, blob, ms}; {id, progress} (0 to 1) while
+//       a long drawing runs.
 // A request of a `slot` (the large view) goes before the thumbnails, and a
 // later one of the same slot ends it, waiting or running: it is answered
 // {id, dropped: true}. The last few views drawn are kept: the same view
@@ -101,6 +102,7 @@ async function drawRequest(m, list) {
 async function work() {
   while (waiting.length) {
     const m = (running = waiting.shift());
+    const started = performance.now();
     try {
       const list = pictures.get(m.key);
       if (!list) throw new Error('no such picture');
@@ -110,7 +112,8 @@ async function work() {
         continue;
       }
       if (m.png) {
-        self.postMessage({ id: m.id, blob: await canvas.convertToBlob({ type: 'image/png' }) });
+        const blob = await canvas.convertToBlob({ type: 'image/png' });
+        self.postMessage({ id: m.id, blob, ms: performance.now() - started });
         continue;
       }
       if (m.slot !== undefined) {
@@ -120,10 +123,10 @@ async function work() {
         views.unshift({ key: m.key, width: m.width, height: m.height, ax: m.ax, ay: m.ay, e: m.e, f: m.f, canvas });
         views.length = Math.min(views.length, KEEP_VIEWS);
         const bitmap = await createImageBitmap(canvas);
-        self.postMessage({ id: m.id, bitmap }, [bitmap]);
+        self.postMessage({ id: m.id, bitmap, ms: performance.now() - started }, [bitmap]);
       } else {
         const bitmap = canvas.transferToImageBitmap();
-        self.postMessage({ id: m.id, bitmap }, [bitmap]);
+        self.postMessage({ id: m.id, bitmap, ms: performance.now() - started }, [bitmap]);
       }
     } catch (error) {
       self.postMessage({ id: m.id, error: String(error) });

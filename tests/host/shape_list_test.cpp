@@ -1,6 +1,7 @@
 // The shape list that the page draws from: every field where the layout
 // puts it, little-endian on every machine, coordinates on the page as the
-// SVG and cairo writers place them, texts' ends in UTF-16 code units.
+// SVG and cairo writers place them (texts by text_geometry.h's rule), texts'
+// ends in UTF-16 code units.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "shape_list.h"
+#include "text_geometry.h"
 
 using namespace rorar::host;
 
@@ -78,10 +80,12 @@ TEST(ShapeList, EveryFieldWhereTheLayoutPutsIt) {
   polygon.evenOdd = false;
   w.shape(polygon);
   // "é" is one UTF-16 unit of two bytes, the emoji two units of four.
-  w.shape(Text("\xC3\xA9t\xC3\xA9", HAlign::Centre, VAlign::Bottom, "serif",
-               true, false));
-  w.shape(Text("\xF0\x9F\x98\x80", HAlign::Right, VAlign::Top, "mono", false,
-               true));
+  Shape bottom = Text("\xC3\xA9t\xC3\xA9", HAlign::Centre, VAlign::Bottom,
+                      "serif", true, false);
+  Shape top =
+      Text("\xF0\x9F\x98\x80", HAlign::Right, VAlign::Top, "mono", false, true);
+  w.shape(bottom);
+  w.shape(top);
   w.shape(Text("", HAlign::Left, VAlign::Top, "serif", false, false));
   std::string bytes = w.bytes();
   Reader r(bytes);
@@ -103,10 +107,10 @@ TEST(ShapeList, EveryFieldWhereTheLayoutPutsIt) {
   EXPECT_NEAR(r.f32(52), 2311.0 / 600, 1e-5);
 
   size_t at = 64;
-  EXPECT_EQ(r.u8(at), 0);                     // a line
-  EXPECT_EQ(r.u8(at + 1), 1);                 // a polygon, non-zero
-  EXPECT_EQ(r.u8(at + 2), 2 | 2 << 3 | 0x20); // centred, by the bottom
-  EXPECT_EQ(r.u8(at + 3), 2 | 1 << 3);        // right, by the top
+  EXPECT_EQ(r.u8(at), 0);              // a line
+  EXPECT_EQ(r.u8(at + 1), 1);          // a polygon, non-zero
+  EXPECT_EQ(r.u8(at + 2), 2 | 2 << 3); // centred
+  EXPECT_EQ(r.u8(at + 3), 2 | 1 << 3); // right
   EXPECT_EQ(r.u8(at + 4), 2);
   at += 8; // five bytes, padded to eight
   EXPECT_EQ(r.u32(at), 0x000000FFu);
@@ -128,13 +132,18 @@ TEST(ShapeList, EveryFieldWhereTheLayoutPutsIt) {
   at += 16 * 4;
   EXPECT_EQ(r.f32(at), 120);                     // sizes
   EXPECT_EQ(r.f32(at + 12), frame.pageTurn(90)); // turns
-  EXPECT_EQ(r.u32(at + 24), 0u << 2 | 1);        // serif, bold
-  EXPECT_EQ(r.u32(at + 28), 1u << 2 | 2);        // mono, italic
-  EXPECT_EQ(r.u32(at + 32), 0u << 2);            // serif again
-  EXPECT_EQ(r.u32(at + 36), 3u);                 // ends
-  EXPECT_EQ(r.u32(at + 40), 5u);
-  EXPECT_EQ(r.u32(at + 44), 5u);
-  at += 12 * 4;
+  // Baselines: above the point by the descent, below it by the ascent.
+  EXPECT_FLOAT_EQ(r.f32(at + 24), PlaceText(frame, bottom).baseline);
+  EXPECT_LT(r.f32(at + 24), 0);
+  EXPECT_FLOAT_EQ(r.f32(at + 28), PlaceText(frame, top).baseline);
+  EXPECT_GT(r.f32(at + 28), 0);
+  EXPECT_EQ(r.u32(at + 36), 0u << 2 | 1); // serif, bold
+  EXPECT_EQ(r.u32(at + 40), 1u << 2 | 2); // mono, italic
+  EXPECT_EQ(r.u32(at + 44), 0u << 2);     // serif again
+  EXPECT_EQ(r.u32(at + 48), 3u);          // ends
+  EXPECT_EQ(r.u32(at + 52), 5u);
+  EXPECT_EQ(r.u32(at + 56), 5u);
+  at += 15 * 4;
   EXPECT_EQ(bytes.substr(at, 9), "\xC3\xA9t\xC3\xA9\xF0\x9F\x98\x80");
   at += 12;
   EXPECT_EQ(bytes.substr(at, 11), std::string("serif\0mono\0", 11));

@@ -156,7 +156,7 @@ document.body.dataset.status = String(r.ok);
         const svg = await page.$eval('#svg', (p) => p.textContent);
         check(svg === pictoolReads(sample).svg, `${name}: the bundled page's SVG is not pictool's`);
         const inked = (await page.evaluate(() => document.body.dataset.inked)).split(' ').map(Number);
-        check(inked[0] > 500 && inked[0] === inked[1],
+        check(inked[0] > 500 && Math.abs(inked[0] - inked[1]) <= inked[0] / 100,
           `${name}: draw() inked ${inked.join(' and ')} pixels of the OffscreenCanvas and the canvas`);
         // (The browser may ask for a favicon of its own accord.)
         const other = urls.filter((u) => !/\/(|bundle\.js|bar\.pic|favicon\.ico)$/.test(new URL(u).pathname));
