@@ -55,6 +55,10 @@ bool RastersLargeGlyphs(cairo_t *cr, double em) {
 constexpr double kLargestScaledFont = 16384;
 constexpr double kOutlineEm = 1024;
 
+// The longest side of an image, in pixels, up to which its hairlines are
+// drawn crisp: icons, list views and thumbnails up to the large ones.
+constexpr int kLargestCrispImage = 256;
+
 } // namespace
 
 CairoWriter::~CairoWriter() { release(); }
@@ -132,6 +136,10 @@ void CairoWriter::strokeHairline(uint32_t color) {
   cairo_identity_matrix(cr_);
   SetColor(cr_, color);
   cairo_set_line_width(cr_, hairline_);
+  if (crisp_) {
+    cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
+    cairo_set_line_cap(cr_, CAIRO_LINE_CAP_SQUARE);
+  }
   cairo_stroke(cr_);
   cairo_restore(cr_);
 }
@@ -309,6 +317,7 @@ cairo_surface_t *ImageWriter::surfaceFor(const Frame &frame, double *w,
   *w = px.width;
   *h = px.height;
   *hairline = 1.0;
+  crisp_ = std::max(px.width, px.height) <= kLargestCrispImage;
   return cairo_image_surface_create(CAIRO_FORMAT_RGB24, px.width, px.height);
 }
 

@@ -46,6 +46,11 @@ protected:
 
   ByteSink &out_;
   bool refused_ = false; // the sink refused a piece
+  // Hairlines drawn crisp: without antialiasing and with square ends, so
+  // that every line, however short, covers at least one whole device pixel
+  // in its own colour. Set by surfaceFor for small images, where a line
+  // chart's short strokes would otherwise leave a faint trace or none.
+  bool crisp_ = false;
   std::string error_;
   // Device units of surface around the page on every side, which a
   // surface may leave for checks of what a picture draws outside its page.

@@ -78,3 +78,36 @@ TEST(Png, HairlineStaysOnePixelAtAnyScale) {
 }
 
 } // namespace
+
+namespace {
+
+// A line chart at icon and thumbnail sizes: its line is a run of strokes
+// each far shorter than a pixel, and every column it crosses keeps a pixel
+// of the pen's own colour, black.
+TEST(Png, ShortStrokesStayWholePixelsAtSmallSizes) {
+  PicBuilder b;
+  b.move(0, 300);
+  for (int x = 20; x <= 3200; x += 20) {
+    b.line(x, 300 + x / 2);
+  }
+  Picture p = PictureFor(b.end().take());
+  for (int width : {32, 64, 256}) {
+    Sizing sizing;
+    sizing.width = width;
+    PixelSize px = PixelsOf(p.frame, sizing);
+    std::string error;
+    Image img;
+    ASSERT_TRUE(ReadPng(PngOf(p, px.width, px.height, &error), &img)) << error;
+    int blank = 0;
+    for (int x = 0; x < px.width; x++) {
+      bool black = false;
+      for (int y = 0; y < px.height; y++) {
+        black = black || (img.at(x, y) & 0xFFFFFF) == 0;
+      }
+      blank += black ? 0 : 1;
+    }
+    EXPECT_EQ(blank, 0) << width << " px wide";
+  }
+}
+
+} // namespace
