@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "read_file.h"
+#include "sizing.h"
 
 namespace rorar::host {
 
@@ -23,12 +24,37 @@ constexpr const char *kImageTooLargeMessage =
     "the chart is larger than an image viewer draws (64 MiB, 100,000 "
     "objects or 1 s); convert it with pictool, which draws it whole";
 
-// A reading within that budget, its calls to `observe`.
-inline ReadRequest ImageReadRequest(CallObserver observe) {
+// The size an image is drawn at when the program asks for none: the frame
+// fitted into kImageNaturalSide pixels square, sharp on the screens of today
+// (a chart frame comes to 1600 by 1155 pixels), as a program that scales an
+// image down to its window expects.
+constexpr int kImageNaturalSide = 1600;
+inline Sizing ImageNaturalSizing() {
+  return Sizing::FitInside(kImageNaturalSide, kImageNaturalSide);
+}
+
+// A thumbnail, which a file manager wants now and not a perfect one: an
+// image of at most kThumbnailSide pixels a side (the freedesktop sizes go up
+// to 512, list views and icons are smaller), drawn within a smaller budget
+// of objects and time, and as far as the budget goes: a picture larger
+// than it gives the part drawn. pictool's thumbnail has the same defaults.
+constexpr int kThumbnailSide = 512;
+constexpr uint64_t kThumbnailMaxObjects = 10000;
+constexpr int kThumbnailMaxMilliseconds = 150;
+inline bool IsThumbnailSize(int w, int h) {
+  return w <= kThumbnailSide && h <= kThumbnailSide;
+}
+
+// A reading within the image budget, its calls to `observe`; or within the
+// thumbnail's for an image of `w` by `h` pixels of a thumbnail's size.
+inline ReadRequest ImageReadRequest(CallObserver observe, int w = 0,
+                                    int h = 0) {
   ReadRequest request;
   request.observe = std::move(observe);
-  request.maxObjects = kImageMaxObjects;
-  request.maxTime = std::chrono::milliseconds(kImageMaxMilliseconds);
+  const bool thumbnail = w > 0 && h > 0 && IsThumbnailSize(w, h);
+  request.maxObjects = thumbnail ? kThumbnailMaxObjects : kImageMaxObjects;
+  request.maxTime = std::chrono::milliseconds(
+      thumbnail ? kThumbnailMaxMilliseconds : kImageMaxMilliseconds);
   return request;
 }
 

@@ -13,10 +13,6 @@ const char *const kNotPicMessage = "not a Lotus PIC file";
 
 namespace {
 
-// With a bound of time the reading is given back every this many objects,
-// to look at the clock.
-constexpr uint64_t kClockEvery = 64;
-
 // `r` failed with `status`: nothing is known of the picture.
 ReadResult Failure(ReadResult r, ReadStatus status, std::string message) {
   r.status = status;
@@ -31,15 +27,18 @@ ReadResult Failure(ReadResult r, ReadStatus status, std::string message) {
 using Clock = std::chrono::steady_clock;
 
 // The budget of one reading: the drawing objects, a polygon counting one
-// more for each of its corners, and the time. It is spent only when an
-// object beyond it comes: a picture of exactly `most` is read whole.
+// more for each of its corners, and the time, which the drawing of each
+// object at the size it is drawn takes from. It is spent only when an
+// object beyond it comes: a picture of exactly `most` is read whole. The
+// clock is read at every call of an object, before it is handed on, so
+// that no object starts after the deadline, whatever it costs to draw.
 struct Budget {
   uint64_t most = 0; // 0: no bound
   bool timed = false;
   Clock::time_point deadline;
   uint64_t corners = 0;  // of the polygons read so far
   uint64_t finished = 0; // the objects read whole so far
-  bool beyond = false;   // an object past `most` came, and was not drawn
+  bool beyond = false;   // an object past the budget came, and was not drawn
   uint64_t drawn = 0;    // the objects finished before it
 
   // Whether the objects finished use the whole budget: the next object is
@@ -48,13 +47,13 @@ struct Budget {
   // A call of the object after the finished ones: whether it takes the
   // reading past the budget.
   bool past() {
-    if (!beyond && most != 0 && finished + 1 + corners > most) {
+    if (!beyond && ((most != 0 && finished + 1 + corners > most) ||
+                    (timed && Clock::now() >= deadline))) {
       beyond = true;
       drawn = finished;
     }
     return beyond;
   }
-  bool over() const { return beyond || (timed && Clock::now() >= deadline); }
 };
 
 // A break answer that pauses after every `every`-th drawing object.
@@ -80,9 +79,6 @@ Stop ReadCalls(Session *session, const OutputRoutines &out,
     }
     if (ended) {
       return Stop::Ended;
-    }
-    if (budget.over()) {
-      return Stop::Cut;
     }
     session->checkpoint();
   }
@@ -129,10 +125,9 @@ namespace {
 
 // The output routines of one reading as `request` asks: every call counted
 // into `counter` and handed to the request's observers, the polygons'
-// corners added to `budget`, and a pause where the viewer pauses, every
-// kClockEvery objects with a bound of time to look at the clock, and at
-// once when the budget is used up, where the next call tells whether the
-// picture ends there.
+// corners added to `budget`, and a pause where the viewer pauses, once
+// the budget is used up, where the next call tells whether the picture ends
+// there, and once an object came past it.
 OutputRoutines RoutinesFor(const ReadRequest &request, Budget *budget,
                            FactsCounter *counter) {
   OutputRoutines out;
@@ -153,8 +148,8 @@ OutputRoutines RoutinesFor(const ReadRequest &request, Budget *budget,
   out.observeCall = request.observeCall;
   out.pauseAfter = [&request, budget](uint64_t objects) {
     budget->finished = objects;
-    return budget->full() || PauseEvery(request.pauseEvery, objects) != 0 ||
-                   (budget->timed && objects % kClockEvery == 0)
+    return budget->full() || budget->beyond ||
+                   PauseEvery(request.pauseEvery, objects) != 0
                ? 1
                : 0;
   };

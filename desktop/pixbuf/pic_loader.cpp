@@ -79,14 +79,14 @@ bool FrameOf(const std::vector<uint8_t> &bytes, Frame *frame, GError **error) {
   return true;
 }
 
-// As soon as the frame is known: the natural size (PixelsOf at 96 dpi), or
+// As soon as the frame is known: the natural size (ImageNaturalSizing), or
 // the size that the application's size callback asks for.
 bool Size(Context *c, GError **error) {
   Frame frame;
   if (!FrameOf(c->bytes, &frame, error)) {
     return false;
   }
-  PixelSize natural = PixelsOf(frame, Sizing{});
+  PixelSize natural = PixelsOf(frame, ImageNaturalSizing());
   c->w = natural.width;
   c->h = natural.height;
   if (c->size != nullptr) {
@@ -124,7 +124,9 @@ GdkPixbuf *PixbufOf(cairo_surface_t *image) {
 }
 
 // Reads the held bytes and hands the drawn image to gdk-pixbuf. An early
-// end (a cut file, an unknown opcode) keeps what was drawn before it.
+// end (a cut file, an unknown opcode) keeps what was drawn before it, and so
+// does a thumbnail that the budget cut; a larger image past the budget
+// fails.
 gboolean Finish(Context *c, GError **error) {
   if (c->sized && (c->w <= 0 || c->h <= 0)) {
     // The application wanted the size alone.
@@ -144,12 +146,13 @@ gboolean Finish(Context *c, GError **error) {
   // Drawn as the shapes come: nothing of the picture is kept.
   ImageWriter drawing(Sizing::Exactly(c->w, c->h));
   PictureMaker maker(drawing);
-  ReadResult r = ReadFile(*api, file, ImageReadRequest(maker.observer()));
+  ReadResult r =
+      ReadFile(*api, file, ImageReadRequest(maker.observer(), c->w, c->h));
   if (!r.ok()) {
     Fail(error, CodeOf(r.status), r.message);
     return FALSE;
   }
-  if (r.cut) {
+  if (r.cut && !IsThumbnailSize(c->w, c->h)) {
     Fail(error, GDK_PIXBUF_ERROR_FAILED, kTooLargeMessage);
     return FALSE;
   }

@@ -2,12 +2,13 @@
 # pictool thumbnail as a thumbnailer is run: the size it fits the picture
 # into, the budget that cuts a large picture short, and a thumbnail written
 # whole or not at all, whatever the input.
-#   thumbnail_test.sh PICTOOL PNGDIFF PIC_MUTANTS SAMPLES_DIR
+#   thumbnail_test.sh PICTOOL PNGDIFF PIC_MUTANTS SAMPLES_DIR [SANITIZE]
 set -uo pipefail
 PICTOOL=$1
 PNGDIFF=$2
 MUTANTS=$3
 SAMPLES=$4
+SANITIZE=${5:-}
 source "$(dirname "$0")/../../testkit/checks.sh"
 source "$(dirname "$0")/../../testkit/edge_files.sh"
 
@@ -55,6 +56,19 @@ expect 0 'warning: drawn as far as the budget goes \(10000 objects\)' \
 # A polygon's corners count: a picture of large polygons stops early.
 expect 0 'warning: drawn as far as the budget goes \([0-9]{1,3} objects\)' \
   "$PICTOOL" thumbnail --max-time 0 "$T/large/large-polygons.pic" "$T/t.png"
+
+# A thumbnail of any picture of 8 MiB costs at most 0.25 s of the
+# processor with the default budget (measured only where the sanitizers do
+# not slow everything down).
+TIMEFORMAT=%U/%S
+for f in "$T"/large/large-*.pic; do
+  spent=$({ time "$PICTOOL" thumbnail "$f" "$T/t.png" 2>/dev/null; } 2>&1)
+  IFS=/ read -r user sys <<<"$spent"
+  cpu_ms=$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%d", (u + s) * 1000 }')
+  echo "thumbnail of $(basename "$f"): $cpu_ms ms of the processor"
+  [ -n "$SANITIZE" ] || [ "$cpu_ms" -le 250 ] ||
+    fail "the thumbnail of $(basename "$f") took $cpu_ms ms of the processor"
+done
 
 # A picture that ends early gives what was drawn; a file that is not a
 # chart, or cannot be read, gives nothing and leaves an old OUT as it was.

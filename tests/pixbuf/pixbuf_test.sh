@@ -5,9 +5,9 @@
 # gdk-pixbuf chooses a loader by the content type GIO sees; then the pictures
 # as gdk-pixbuf reads them against pictool's PNGs, pixel for pixel, and its
 # thumbnailer.
-#   pixbuf_test.sh BUILD_DIR MODULE PICTOOL PIXBUF_CHECK SAMPLES_DIR SANITIZE CC
+#   pixbuf_test.sh BUILD_DIR MODULE PICTOOL PIXBUF_CHECK SAMPLES_DIR SANITIZE CC MUTANTS
 set -uo pipefail
-BUILD=$1 MODULE=$2 PICTOOL=$3 CHECK=$4 SAMPLES=$5 SANITIZE=$6 CC=$7
+BUILD=$1 MODULE=$2 PICTOOL=$3 CHECK=$4 SAMPLES=$5 SANITIZE=$6 CC=$7 MUTANTS=$8
 # shellcheck source=testkit/pixbuf_env.sh
 source "$(dirname "$0")/../../testkit/pixbuf_env.sh"
 [ -n "$QUERY" ] || { echo "SKIP: no gdk-pixbuf-query-loaders"; exit 77; }
@@ -41,7 +41,9 @@ head -c $((size - 9)) "$SAMPLES/pie.pic" >"$T/in/cut-pie.dat"
 for pic in "$T"/in/*; do
   name=$(basename "$pic")
   png=$T/png/$name.png
-  "$PICTOOL" convert "$pic" "$png" 2>/dev/null || { fail "pictool convert $name"; continue; }
+  # The natural size: the chart frame 1600 pixels wide, sharp on today's
+  # screens.
+  "$PICTOOL" convert --width 1600 "$pic" "$png" 2>/dev/null || { fail "pictool convert $name"; continue; }
   "$CHECK" same "$pic" "$png" || fail "$name"
 done
 "$PICTOOL" convert --width 200 "$SAMPLES/bar.pic" "$T/png/bar-200.png" ||
@@ -56,18 +58,45 @@ printf '\001\000\000\000\001\000\010\000\104\000\000\000\000\014\177\011\006''\2
   fail "text.pic after a huge text"
 
 # A chart past the loader's budget (here 150,000 lines) is refused within
-# it, with a word on pictool.
+# it at an image viewer's size, with a word on pictool, and drawn as far as
+# the thumbnail's budget goes at a thumbnail's.
 {
   head -c 17 "$SAMPLES/bar.pic"
   for _ in $(seq 1500); do printf '\242\000\012\000\012%.0s' $(seq 100); done
   printf '\140'
 } >"$T/many-lines.pic"
 start=$(date +%s%N)
-outside gdk-pixbuf-thumbnailer -s 128 "$T/many-lines.pic" "$T/many.png" 2>"$T/many.err" &&
-  fail "a chart past the budget made a thumbnail"
+outside "$CHECK" verdict "$T/many-lines.pic" >"$T/many.txt"
 ms=$((($(date +%s%N) - start) / 1000000))
-grep -q 'convert it with pictool' "$T/many.err" || fail "past the budget: $(cat "$T/many.err")"
+grep -q 'convert it with pictool' "$T/many.txt" || fail "past the budget: $(cat "$T/many.txt")"
 [ "$ms" -le 2000 ] || fail "the loader took $ms ms on a chart past its budget"
+outside gdk-pixbuf-thumbnailer -s 128 "$T/many-lines.pic" "$T/many.png" 2>"$T/many.err" ||
+  fail "no thumbnail of a chart past the budget: $(cat "$T/many.err")"
+
+# The budget holds at every size an application asks for (the drawing at
+# that size counts in it), and a thumbnail of any picture of 8 MiB costs
+# at most 0.25 s of the processor: the pictures of the hostile set, whose
+# objects are large at any size.
+mkdir "$T/large"
+"$MUTANTS" "$T/large" 0 >/dev/null || fail "pic_mutants"
+TIMEFORMAT=%R/%U/%S
+for side in 256 8192; do
+  for f in "$T"/large/large-*.pic; do
+    spent=$({ time outside gdk-pixbuf-thumbnailer -s "$side" "$f" "$T/large.png" 2>/dev/null; } 2>&1)
+    IFS=/ read -r real user sys <<<"$spent"
+    cpu_ms=$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%d", (u + s) * 1000 }')
+    real_ms=$(awk -v r="$real" 'BEGIN { printf "%d", r * 1000 }')
+    echo "$side px $(basename "$f"): $real_ms ms, $cpu_ms ms of the processor"
+    # Measured only where the sanitizers slow everything down.
+    if [ -n "$SANITIZE" ]; then
+      :
+    elif [ "$side" = 256 ]; then
+      [ "$cpu_ms" -le 250 ] || fail "a thumbnail of $(basename "$f") took $cpu_ms ms of the processor"
+    else
+      [ "$cpu_ms" -le 1500 ] || fail "$(basename "$f") at $side px took $cpu_ms ms of the processor"
+    fi
+  done
+done
 
 # A chart of exactly as many objects as the budget is whole.
 {

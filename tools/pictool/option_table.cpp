@@ -161,7 +161,7 @@ const OptionSpec kOptionList[] = {
        o->maxObjects = WholeNumber(as, v, 0, UINT32_MAX);
      }},
     {nullptr, "--max-time", "MS", kThumbnailBit,
-     "read for at most MS milliseconds (default 1000,\n"
+     "read for at most MS milliseconds (default 150,\n"
      "0 no bound)",
      [](Options *o, const std::string &v, const std::string &as) {
        o->maxTime = WholeNumber(as, v, 0, 3600000);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "image_budget.h"
 #include "sizing.h"
 #include "text_decoder.h"
 
@@ -63,8 +64,8 @@ struct Options {
   // more for each corner), this many milliseconds of reading (0 for no
   // bound).
   int size = 256;
-  uint64_t maxObjects = 10000;
-  uint64_t maxTime = 1000;
+  uint64_t maxObjects = rorar::host::kThumbnailMaxObjects;
+  uint64_t maxTime = rorar::host::kThumbnailMaxMilliseconds;
   // The creation date of PDF outputs, ISO 8601 in UTC; none when empty.
   std::string pdfCreated;
 };
