@@ -513,18 +513,20 @@ void BM_Pictool(benchmark::State &state) {
 // ---------------------------------------------------------------------------
 // pictool thumbnail against pictool convert to PNG, one file a run, as a file
 // manager starts it: a sample chart, and a large picture that the
-// thumbnail's budget cuts short while the conversion draws all of it.
+// thumbnail's budget cuts short while the conversion draws all of it; and
+// the thumbnail alone of a large picture of every other mix (lines,
+// polygons, texts, every opcode), which must each come within 0.25 s.
 
-// A chart of the benchmarks' picture size, at most 8 MiB (the conversion
-// draws all of it), in a folder of its own.
+// A picture of `mix` of the benchmarks' picture size, at most 8 MiB (the
+// conversion draws all of it), in a folder of its own.
 struct LargePicture {
   std::filesystem::path dir, path;
-  LargePicture() {
+  explicit LargePicture(Mix mix) {
     char name[] = "/tmp/rorar-bench-XXXXXX";
     dir = mkdtemp(name);
     path = dir / "large.pic";
     std::vector<uint8_t> bytes =
-        RandomPicture(Mix::Chart, std::min(PictureBytes(), size_t{8} << 20), 7);
+        RandomPicture(mix, std::min(PictureBytes(), size_t{8} << 20), 7);
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char *>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
@@ -535,10 +537,21 @@ struct LargePicture {
   }
 };
 
+// The mixes of the large pictures of the thumbnail alone; the chart mix is
+// "large".
+constexpr Mix kThumbnailMixes[] = {Mix::Lines, Mix::Polygons, Mix::Texts,
+                                   Mix::Every};
+
 std::string ThumbnailInput(const std::string &name) {
   if (name == "large") {
-    static LargePicture large;
+    static LargePicture large(Mix::Chart);
     return large.path.string();
+  }
+  for (Mix m : kThumbnailMixes) {
+    if (name == std::string("large-") + MixName(m)) {
+      static std::map<std::string, LargePicture> pictures;
+      return pictures.try_emplace(name, m).first->second.path.string();
+    }
   }
   return std::string(RORAR_SAMPLES) + "/" + name + ".pic";
 }
@@ -782,6 +795,15 @@ void Register() {
           ->Iterations(name == std::string("large") ? 1 : 20)
           ->Repetitions(3);
     }
+  }
+  for (Mix p : kThumbnailMixes) {
+    std::string name = std::string("large-") + MixName(p);
+    benchmark::RegisterBenchmark(("Thumbnail/" + name).c_str(), BM_OnePicture,
+                                 true, name)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1)
+        ->Repetitions(3);
   }
 #endif
 }
