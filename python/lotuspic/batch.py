@@ -107,7 +107,7 @@ class _Job:
     error: Optional[str] = None
 
 
-def plan(sources: Sequence[str], fmt: str) -> List[_Job]:
+def _plan(sources: Sequence[str], fmt: str) -> List[_Job]:
     """The files of `sources` and each one's output path under OUT."""
     ext = "json" if fmt == "data" else fmt
     jobs: List[_Job] = []
@@ -224,7 +224,7 @@ def convert_file(path: str, output: Optional[str], out_dir: str,
 _Item = Tuple[str, str, Optional[str], Optional[Dict[str, Any]]]
 
 
-def convert_group(items: List[_Item], out_dir: str,
+def _convert_group(items: List[_Item], out_dir: str,
                   options: Dict[str, Any]) -> List[Dict[str, Any]]:
     """One task: several files in turn, each (path, location, output,
     previous line). Files that would write one output are in one task; the
@@ -326,10 +326,6 @@ def _batches(items: List[List[_Item]],
         yield batch
 
 
-def _run_task(items: list, out_dir: str, options: Dict[str, Any]) -> List[Dict[str, Any]]:
-    return convert_group(items, out_dir, options)
-
-
 class _Progress:
     """A line on the standard error when it is a terminal."""
 
@@ -382,7 +378,7 @@ def convert(sources: Iterable[str], out_dir: str, *, format: str = "svg",
     os.makedirs(out_dir, exist_ok=True)
     options = {"format": format, "force": force, "encoding": encoding,
                "width": width, "dpi": dpi}
-    jobs = plan(sources, format)
+    jobs = _plan(sources, format)
     previous = read_manifest(out_dir)
     manifest_path = os.path.join(out_dir, MANIFEST)
 
@@ -425,7 +421,7 @@ def convert(sources: Iterable[str], out_dir: str, *, format: str = "svg",
         futures = []
         batches = list(_batches(items, sizes, per_task, task_bytes))
         for i, batch in enumerate(batches):
-            futures.append(client.submit(_run_task, batch, os.path.abspath(out_dir), options,
+            futures.append(client.submit(_convert_group, batch, os.path.abspath(out_dir), options,
                                          key=f"lotuspic-convert-{i}-{os.getpid()}-{time.time_ns()}",
                                          pure=False))
         by_future = dict(zip((f.key for f in futures), batches))

@@ -67,6 +67,12 @@ def test_facts_texts_and_warnings_are_pictools(charts):
             text = pictool("text", *args, chart)
             lines = text.stdout.decode().splitlines()
             assert lotuspic.read(chart, encoding=encoding).texts == lines, chart.name
+        data = pictool("data", chart, check=False)
+        if data.returncode == 0:
+            assert pic.data == json.loads(data.stdout), chart.name
+        else:
+            assert pic.data is None
+            assert f": {pic.data_error()}\n" in data.stderr.decode(), chart.name
         # pictool text warns as convert does.
         warned = text.stderr.decode()
         if pic.complete:
@@ -175,3 +181,18 @@ def test_reprs_and_help():
     for name in lotuspic.__all__:
         item = getattr(lotuspic, name)
         assert isinstance(item, str) or item.__doc__, name
+
+
+def test_dataframe_is_pictools_csv():
+    pandas = pytest.importorskip("pandas")
+    import io
+    for chart in SAMPLES:
+        pic = lotuspic.read(chart)
+        if pic.data is None:
+            with pytest.raises(lotuspic.Error):
+                pic.dataframe()
+            continue
+        csv = pictool("data", "--format", "csv", chart).stdout.decode()
+        want = pandas.read_csv(io.StringIO(csv), index_col=0)
+        pandas.testing.assert_frame_equal(pic.dataframe(), want)
+        assert list(want.index) == pic.data["categories"]

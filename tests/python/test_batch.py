@@ -153,6 +153,16 @@ def test_collection_on_a_cluster(cluster, damaged, tmp_path):
     assert by_name["a.pic"]["error"] == f"another input already writes {Path('dup/a.svg')}"
     assert by_name["a.PIC"]["outputs"] == ["dup/a.svg"]
 
+    # The chart data of the same files, as pictool data writes each.
+    data = tmp_path / "data"
+    batch.convert([src], data, format="data", scheduler=cluster.address, progress=None)
+    for line in manifest_lines(data):
+        want = pictool("data", line["path"], check=False)
+        if line["outputs"]:
+            assert (data / line["outputs"][0]).read_bytes() == want.stdout
+        elif not line["error"].startswith("another input already writes"):
+            assert f": {line['error']}".encode() in want.stderr, line
+
     # Again: nothing to do, and the manifest the same to the byte.
     before = (out / batch.MANIFEST).read_bytes()
     again = batch.convert([src], out, format="svg", scheduler=cluster.address, progress=None)
