@@ -67,8 +67,9 @@ struct Txt {
   std::string text; // trimmed
   double cx = 0, cy = 0, size = 0;
   double left = 0, right = 0;
-  bool upright = true; // read from left to right
-  bool turned = false; // read upwards or downwards
+  bool upright = true;  // read from left to right
+  bool turned = false;  // read upwards or downwards
+  bool centred = false; // about its point
   uint32_t color = 0;
   size_t order = 0;
   Box box() const {
@@ -296,6 +297,7 @@ private:
       return;
     }
     t.size = s.size > 0 ? s.size : 60;
+    t.centred = s.halign == HAlign::Centre;
     t.color = s.pen;
     t.order = order;
     double px = frame_.pageX(s.at.x), py = frame_.pageY(s.at.y);
@@ -441,8 +443,14 @@ private:
     if (s.color != kBlack) {
       return false;
     }
-    // The ticks reach out of the frame.
-    if (!plot_.holds(s.a, 1) || !plot_.holds(s.b, 1)) {
+    // A tick leaves the frame's edge outwards (a marker on the edge
+    // straddles it).
+    auto onEdge = [this](const P &p) {
+      return std::fabs(p.x - plot_.l) < 1 || std::fabs(p.x - plot_.r) < 1 ||
+             std::fabs(p.y - plot_.t) < 1 || std::fabs(p.y - plot_.b) < 1;
+    };
+    if ((!plot_.holds(s.a, 1) && onEdge(s.b)) ||
+        (!plot_.holds(s.b, 1) && onEdge(s.a))) {
       return true;
     }
     if (s.horizontal() && s.length() >= plot_.w() * 0.9) {
@@ -652,19 +660,19 @@ private:
 
   std::optional<ChartData> readAxisChart(std::string *why) {
     ChartData c;
+    // Markers first: one on the frame's edge has sides along it.
     std::vector<Seg> inside, outside;
     for (const Seg &s : segs_) {
-      if (inPlot(s, kMarkerMax / 2)) {
-        if (!furniture(s)) {
-          inside.push_back(s);
-        }
-      } else {
-        outside.push_back(s);
-      }
+      (inPlot(s, kMarkerMax / 2) ? inside : outside).push_back(s);
     }
     std::vector<Marker> markers, outsideMarkers;
-    std::vector<Seg> lines, outsideLines;
-    FindMarkers(inside, &markers, &lines);
+    std::vector<Seg> drawn, lines, outsideLines;
+    FindMarkers(inside, &markers, &drawn);
+    for (const Seg &s : drawn) {
+      if (!furniture(s)) {
+        lines.push_back(s);
+      }
+    }
     FindMarkers(outside, &outsideMarkers, &outsideLines);
     findLegend(outsideMarkers, outsideLines);
 
@@ -1258,8 +1266,13 @@ private:
         continue;
       }
       Box b = t.box();
+      // A title is centred about the pie, or stands in the page's top or
+      // bottom band; a slice's label beside the pie is neither.
+      const double band = 0.08 * frame_.height();
       bool middle = std::fabs(t.cx - pie.cx()) < 0.3 * pie.w();
-      if (t.upright && middle && (b.b <= pie.t + 1 || b.t >= pie.b - 1)) {
+      bool edge = b.b <= band || b.t >= frame_.height() - band;
+      if (t.upright && middle && (t.centred || edge) &&
+          (b.b <= pie.t + 1 || b.t >= pie.b - 1)) {
         (b.b <= pie.t + 1 ? c.title : c.xTitle).push_back(t.text);
       } else if (t.turned && b.r <= pie.l) {
         c.yTitle.push_back(t.text);
