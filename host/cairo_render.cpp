@@ -98,16 +98,33 @@ cairo_status_t CairoWriter::Write(void *closure, const unsigned char *data,
 void CairoWriter::begin(const Frame &f) {
   frame_ = f;
   double w = 1, h = 1;
-  surface_ = surfaceFor(f, &w, &h, &hairline_);
-  if (surface_ == nullptr) {
-    return;
+  if (cr_ != nullptr) {
+    // Another picture: a page of its own after the last.
+    std::unique_lock<std::mutex> lock(FontMutex(), std::defer_lock);
+    if (drewText_) {
+      lock.lock();
+    }
+    cairo_show_page(cr_);
+    if (!nextPage(surface_, f, &w, &h, &hairline_)) {
+      error_ = "this output holds one picture";
+      release();
+      return;
+    }
+    cairo_identity_matrix(cr_);
+  } else {
+    surface_ = surfaceFor(f, &w, &h, &hairline_);
+    if (surface_ == nullptr) {
+      return;
+    }
+    cr_ = cairo_create(surface_);
   }
-  cr_ = cairo_create(surface_);
   cairo_translate(cr_, margin_, margin_);
   cairo_scale(cr_, w / Side(f.width()), h / Side(f.height()));
-  SetColor(cr_, f.background);
-  cairo_rectangle(cr_, 0, 0, f.width(), f.height());
-  cairo_fill(cr_);
+  if (!f.clearBackground) {
+    SetColor(cr_, f.background);
+    cairo_rectangle(cr_, 0, 0, f.width(), f.height());
+    cairo_fill(cr_);
+  }
   cairo_set_line_cap(cr_, CAIRO_LINE_CAP_BUTT);
   cairo_set_line_join(cr_, CAIRO_LINE_JOIN_MITER);
 }
@@ -318,7 +335,9 @@ cairo_surface_t *ImageWriter::surfaceFor(const Frame &frame, double *w,
   *h = px.height;
   *hairline = 1.0;
   crisp_ = std::max(px.width, px.height) <= kLargestCrispImage;
-  return cairo_image_surface_create(CAIRO_FORMAT_RGB24, px.width, px.height);
+  return cairo_image_surface_create(frame.clearBackground ? CAIRO_FORMAT_ARGB32
+                                                          : CAIRO_FORMAT_RGB24,
+                                    px.width, px.height);
 }
 
 cairo_status_t ImageWriter::complete(cairo_surface_t *surface) {
@@ -331,11 +350,20 @@ cairo_status_t PngWriter::complete(cairo_surface_t *surface) {
   return cairo_surface_write_to_png_stream(surface, &Write, this);
 }
 
-cairo_surface_t *PdfWriter::surfaceFor(const Frame &frame, double *w, double *h,
-                                       double *hairline) {
+namespace {
+
+// A PDF page's size in points for `frame`, and its hairline.
+void PageSize(const Frame &frame, double *w, double *h, double *hairline) {
   *w = Side(frame.inchesWide() * 72);
   *h = Side(frame.inchesHigh() * 72);
   *hairline = 0.75;
+}
+
+} // namespace
+
+cairo_surface_t *PdfWriter::surfaceFor(const Frame &frame, double *w, double *h,
+                                       double *hairline) {
+  PageSize(frame, w, h, hairline);
   cairo_surface_t *surface =
       cairo_pdf_surface_create_for_stream(&Write, this, *w, *h);
   // cairo stamps the current time unless told otherwise; a date it cannot
@@ -353,6 +381,13 @@ void PdfWriter::begin(const Frame &frame) {
 void PdfWriter::shape(const Shape &shape) {
   chart_.shape(shape);
   CairoWriter::shape(shape);
+}
+
+bool PdfWriter::nextPage(cairo_surface_t *surface, const Frame &frame,
+                         double *w, double *h, double *hairline) {
+  PageSize(frame, w, h, hairline);
+  cairo_pdf_surface_set_size(surface, *w, *h);
+  return true;
 }
 
 cairo_status_t PdfWriter::complete(cairo_surface_t *surface) {

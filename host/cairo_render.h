@@ -34,6 +34,13 @@ protected:
   // `*hairline` of them; null with `error_` set when there is none.
   virtual cairo_surface_t *surfaceFor(const Frame &frame, double *w, double *h,
                                       double *hairline) = 0;
+  // Readies `surface` for the next picture, one more page of `*w` by `*h`
+  // units for `frame`; false where the output holds one picture alone.
+  virtual bool nextPage(cairo_surface_t *surface, const Frame &frame, double *w,
+                        double *h, double *hairline) {
+    (void)surface, (void)frame, (void)w, (void)h, (void)hairline;
+    return false;
+  }
   // Writes the drawn surface out (a PNG) or ends it (a PDF).
   virtual cairo_status_t complete(cairo_surface_t *surface) = 0;
   // Whether complete() uses the fonts (a PDF draws its texts again), and so
@@ -72,8 +79,9 @@ private:
 
 // An image in memory of the pixels that PixelsOf gives the frame under
 // `sizing`; the hairline is one pixel. A side above kMaxPngSide fails.
-// After finish(), take() hands over the drawn surface (CAIRO_FORMAT_RGB24)
-// to a program that takes its pixels.
+// After finish(), take() hands over the drawn surface (CAIRO_FORMAT_RGB24,
+// or ARGB32 for a frame with a clear background) to a program that takes
+// its pixels.
 class ImageWriter : public CairoWriter {
 public:
   explicit ImageWriter(const Sizing &sizing);
@@ -103,8 +111,9 @@ private:
   cairo_status_t complete(cairo_surface_t *surface) override;
 };
 
-// A PDF, one page of the picture's physical size; the hairline is 0.75
-// point, one pixel at 96 dpi. The document carries `created` as its creation
+// A PDF, one page of the picture's physical size, and after it a page of
+// each further picture begun; the hairline is 0.75 point, one pixel at 96
+// dpi. The document carries `created` as its creation
 // date: an ISO 8601 UTC time such as "2020-01-02T03:04:05Z", or none when it
 // is empty, so that the same picture always gives the same bytes. A chart's
 // title is the document's title, and its description in words
@@ -119,6 +128,8 @@ public:
 private:
   cairo_surface_t *surfaceFor(const Frame &frame, double *w, double *h,
                               double *hairline) override;
+  bool nextPage(cairo_surface_t *surface, const Frame &frame, double *w,
+                double *h, double *hairline) override;
   cairo_status_t complete(cairo_surface_t *surface) override;
   std::string created_;
   ChartCollector chart_;

@@ -44,6 +44,9 @@ struct Frame {
   int left = 0, top = 2311, right = 3200, bottom = 0;
   int unitsPerInchX = 600, unitsPerInchY = 600;
   uint32_t background = 0x00FFFFFF;
+  // Nothing painted under the picture: a host's choice, never the file's.
+  // The writers leave the page transparent (a PNG then has alpha).
+  bool clearBackground = false;
 
   double width() const { return right > left ? right - left : left - right; }
   double height() const { return top > bottom ? top - bottom : bottom - top; }

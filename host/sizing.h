@@ -45,6 +45,11 @@ struct PixelSize {
   int height = 1;
 };
 
+// How an SVG states its size: the physical size in inches; the pixels of
+// PixelsOf; or none at all, the view box alone, for a page that sizes it
+// where it is embedded.
+enum class SvgSize { Inches, Pixels, Responsive };
+
 // The pixels that `frame` comes to under `sizing`, each side at least 1. A
 // side may come out above kMaxPngSide: the writers refuse to draw it.
 PixelSize PixelsOf(const Frame &frame, const Sizing &sizing);

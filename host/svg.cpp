@@ -146,26 +146,35 @@ void SvgWriter::begin(const Frame &f) {
   // One pixel at the natural size, 96 of them to the inch.
   hairline_ = (f.unitsPerInchX > 0 ? f.unitsPerInchX : 600) / 96.0;
   buffer_.reserve(kPiece + 4096);
-  char inches[64];
-  std::snprintf(inches, sizeof inches, "width=\"%.4fin\" height=\"%.4fin\"",
-                f.inchesWide(), f.inchesHigh());
+  char size[64] = "";
+  if (sizeKind_ == SvgSize::Inches) {
+    std::snprintf(size, sizeof size, "width=\"%.4fin\" height=\"%.4fin\" ",
+                  f.inchesWide(), f.inchesHigh());
+  } else if (sizeKind_ == SvgSize::Pixels) {
+    PixelSize px = PixelsOf(f, sizing_);
+    std::snprintf(size, sizeof size, "width=\"%d\" height=\"%d\" ", px.width,
+                  px.height);
+  }
   Writer(buffer_)
       .put("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" ")
-      .put(inches)
-      .put(" viewBox=\"0 0 ")
+      .put(size)
+      .put("viewBox=\"0 0 ")
       .num(f.width())
       .put(" ")
       .num(f.height())
       .put("\">\n")
-      .put(kHairlineStyle)
-      .put("<rect x=\"0\" y=\"0\" width=\"")
-      .num(f.width())
-      .put("\" height=\"")
-      .num(f.height())
-      .put("\" fill=\"")
-      .color(f.background)
-      .put("\"/>\n");
+      .put(kHairlineStyle);
+  if (!f.clearBackground) {
+    Writer(buffer_)
+        .put("<rect x=\"0\" y=\"0\" width=\"")
+        .num(f.width())
+        .put("\" height=\"")
+        .num(f.height())
+        .put("\" fill=\"")
+        .color(f.background)
+        .put("\"/>\n");
+  }
 }
 
 void SvgWriter::shape(const Shape &s) {

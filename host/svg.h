@@ -16,6 +16,7 @@
 #include "byte_sink.h"
 #include "chart_collector.h"
 #include "picture.h"
+#include "sizing.h"
 #include "text_geometry.h"
 
 namespace rorar::host {
@@ -35,6 +36,12 @@ public:
   explicit SvgWriter(ByteSink &out, TextOutliner *outliner = nullptr)
       : out_(out), outliner_(outliner) {}
 
+  // How the document states its size (the physical size unless told).
+  void setSize(SvgSize kind, const Sizing &sizing = {}) {
+    sizeKind_ = kind;
+    sizing_ = sizing;
+  }
+
   void begin(const Frame &frame) override;
   void shape(const Shape &shape) override;
   // Once the sink has refused a piece, nothing more goes to it.
@@ -50,6 +57,8 @@ private:
   void flushIfFull();
 
   ByteSink &out_;
+  SvgSize sizeKind_ = SvgSize::Inches;
+  Sizing sizing_;
   TextOutliner *outliner_;
   Frame frame_;
   double hairline_ = 1;

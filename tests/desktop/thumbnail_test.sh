@@ -108,8 +108,9 @@ done <<CASES
 wants IN.pic and OUT.png|thumbnail $T/complete.pic
 writes a PNG file|thumbnail $T/complete.pic $T/t.svg
 writes a PNG file|thumbnail $T/complete.pic -
-from 1 to 4096|thumbnail -s 0 $T/complete.pic $T/t.png
-belongs to 'thumbnail'|convert -s 64 $T/complete.pic $T/t.png
+-s wants a whole number from 1|thumbnail -s 0 $T/complete.pic $T/t.png
+a thumbnail is at most 4096 by 4096 pixels|thumbnail -s 64x5000 $T/complete.pic $T/t.png
+belongs to 'thumbnail'|convert --max-time 5 $T/complete.pic $T/t.png
 belongs to 'thumbnail'|info --max-objects 5 $T/complete.pic
 does not belong to 'thumbnail'|thumbnail --pause-every 1 $T/complete.pic $T/t.png
 CASES

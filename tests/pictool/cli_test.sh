@@ -53,9 +53,9 @@ pictool info|pictool info [--json] [OPTIONS] FILES...
 pictool validate|pictool validate [--json] [-j N] [OPTIONS] FILES...
 pictool text|pictool text [OPTIONS] IN.pic
 pic2text|pic2text [OPTIONS] IN.pic
-pic2svg|pic2svg [OPTIONS] IN.pic [OUT.svg|-]
-pic2png|pic2png [OPTIONS] IN.pic [OUT.png|-]
-pic2pdf|pic2pdf [OPTIONS] IN.pic [OUT.pdf|-]
+pic2svg|pic2svg [OPTIONS] [IN.pic [OUT.svg|-]]
+pic2png|pic2png [OPTIONS] [IN.pic [OUT.png|-]]
+pic2pdf|pic2pdf [OPTIONS] [IN.pic [OUT.pdf|-]]
 pic2raw|pic2raw [--raw] [OPTIONS] IN.pic
 CASES
 # Command lines refused before anything is read or written.
@@ -83,8 +83,18 @@ pic2svg wants IN.pic and at most one OUT|pic2svg $T/bar.pic $T/x.svg $T/y.svg
 --force takes no value|pictool info --force=yes $T/bar.pic
 --dpi and --width both set the PNG's size: give one|pictool convert --dpi 96 --width 99 $T/bar.pic $T/x.png
 --dpi sets the size of a PNG, and SVG is not drawn in pixels|pictool convert --dpi 96 $T/bar.pic $T/x.svg
---width sets the size of a PNG, and PDF is not drawn in pixels|pic2pdf --width 99 $T/bar.pic $T/x.pdf
---width sets the size of a PNG, and SVG is not drawn in pixels|pictool convert --width 99 --out-dir $T/x $T/bar.pic
+--width sets the size of a PNG or an SVG, not of a PDF|pic2pdf --width 99 $T/bar.pic $T/x.pdf
+--dpi sets the size of a PNG, and SVG is not drawn in pixels|pictool convert --dpi 99 --out-dir $T/x $T/bar.pic
+--zoom sets the size of a PNG, and PDF is not drawn in pixels|pic2pdf --zoom 2 $T/bar.pic $T/x.pdf
+--svg-size sets the size of an SVG, not of a PNG|pic2png --svg-size responsive $T/bar.pic $T/x.png
+--dpi and --height both set the PNG's size: give one|pic2png --dpi 50 --height 99 $T/bar.pic $T/x.png
+--width and --size both set the SVG's size: give one|pic2svg --width 50 --size 99 $T/bar.pic $T/x.svg
+--height and --svg-size both set the SVG's size: give one|pic2svg --height 50 --svg-size responsive $T/bar.pic $T/x.svg
+--zoom wants a number above 0|pic2png --zoom 0 $T/bar.pic $T/x.png
+--size wants WxH or N|pic2png --size 40x $T/bar.pic $T/x.png
+--background wants #rrggbb, #rgb, a colour's name|pic2png --background #12345 $T/bar.pic $T/x.png
+several inputs go into one output only as a PDF|pictool convert -o $T/x.svg $T/bar.pic $T/bar.pic
+-o names one output and --out-dir a folder of them|pictool convert -o $T/x.svg --out-dir $T/x $T/bar.pic
 the standard input '-' has no name|pictool convert --out-dir $T/x $T/bar.pic -
 CASES
 [ ! -e "$T/x.svg" ] && [ ! -e "$T/x.png" ] && [ ! -e "$T/x" ] ||
@@ -107,6 +117,96 @@ expect 0 '' "$PICTOOL" convert --format pdf "$T/bar.pic" "$T/bar.out"
 head -c 5 "$T/bar.out" | grep -q '%PDF-' || fail "PDF output"
 expect 0 '' "$PICTOOL" convert "$T/bar.pic" -
 cmp -s "$T/out" "$T/bar.svg" || fail "SVG on standard output differs from the file"
+
+# Sizes, each way of asking for one: the PNG's pixels, and the SVG's width
+# and height attributes (pixels, or the physical size in inches unasked).
+png_size() {
+  od -An -tu1 -j16 -N8 "$1" | awk '{print $1*16777216+$2*65536+$3*256+$4 "x" $5*16777216+$6*65536+$7*256+$8}'
+}
+while IFS='|' read -r opts png svg; do
+  # shellcheck disable=SC2086
+  expect 0 '' "$BIN/pic2png" $opts "$T/bar.pic" "$T/size.png"
+  [ "$(png_size "$T/size.png")" = "$png" ] || fail "pic2png $opts: $(png_size "$T/size.png"), not $png"
+  [ "$svg" = - ] && continue
+  # shellcheck disable=SC2086
+  expect 0 '' "$BIN/pic2svg" $opts "$T/bar.pic" "$T/size.svg"
+  grep -q "^<svg [^>]*version=\"1.1\" $svg viewBox=" "$T/size.svg" ||
+    fail "pic2svg $opts: $(grep -m1 '^<svg' "$T/size.svg")"
+done <<CASES
+|512x370|width="5.3333in" height="3.8517in"
+--zoom 2|1024x740|-
+--dpi 48 --zoom 1.5|384x277|-
+--width 800|800x578|width="800" height="578"
+--height 185|256x185|width="256" height="185"
+--width 300 --height 100|300x100|width="300" height="100"
+--size 256x256|256x185|width="256" height="185"
+-s 100x1000|100x72|width="100" height="72"
+--size 64|64x46|width="64" height="46"
+CASES
+expect 0 '' "$BIN/pic2svg" --svg-size responsive "$T/bar.pic" "$T/size.svg"
+grep -q '^<svg xmlns="http://www.w3.org/2000/svg" version="1.1" viewBox="0 0 3200 2311">' "$T/size.svg" ||
+  fail "--svg-size responsive: $(grep -m1 '^<svg' "$T/size.svg")"
+# --background: the page's colour, or none (a PNG with alpha, an SVG with
+# nothing under the picture). The corner of bar.pic is its background.
+corner() { # the first pixel of a PNG of 8-bit RGB or RGBA, in hex
+  python3 -c 'import sys, zlib, struct
+d = open(sys.argv[1], "rb").read()
+i, idat, kind = 8, b"", None
+while i < len(d):
+    n, t = struct.unpack(">I4s", d[i:i + 8])
+    if t == b"IHDR": kind = d[i + 17]
+    if t == b"IDAT": idat += d[i + 8:i + 8 + n]
+    i += 12 + n
+raw = zlib.decompress(idat)
+print(raw[1:1 + (4 if kind == 6 else 3)].hex())' "$1"
+}
+if command -v python3 >/dev/null; then
+  while IFS='|' read -r colour pixel fill; do
+    expect 0 '' "$BIN/pic2png" --background "$colour" "$T/bar.pic" "$T/bg.png"
+    [ "$(corner "$T/bg.png")" = "$pixel" ] || fail "--background $colour: the corner is $(corner "$T/bg.png"), not $pixel"
+    expect 0 '' "$BIN/pic2svg" --background "$colour" "$T/bar.pic" "$T/bg.svg"
+    if [ "$fill" = - ]; then
+      grep -q '^<rect x="0" y="0"' "$T/bg.svg" && fail "--background none: the SVG paints its page"
+    else
+      grep -q "^<rect x=\"0\" y=\"0\" width=\"3200\" height=\"2311\" fill=\"$fill\"/>" "$T/bg.svg" ||
+        fail "--background $colour: $(grep -m1 '^<rect' "$T/bg.svg")"
+    fi
+  done <<CASES
+#336699|336699|#336699
+#f00|ff0000|#ff0000
+Navy|000080|#000080
+none|00000000|-
+CASES
+fi
+expect 0 '' "$BIN/pic2pdf" --background none "$T/bar.pic" "$T/bg.pdf"
+
+# Several charts into one PDF, a page each, in the order given: the same
+# bytes on every run, and nothing written when one of them fails.
+pages() { grep -aoE '/Type */Page([^s]|$)' "$1" | wc -l; }
+for run in 1 2; do
+  expect 0 '' "$PICTOOL" convert --format pdf -o "$T/all$run.pdf" "$SAMPLES/bar.pic" "$SAMPLES/pie.pic" "$SAMPLES/text.pic"
+done
+[ "$(pages "$T/all1.pdf")" = 3 ] || fail "a PDF of three charts has $(pages "$T/all1.pdf") pages"
+cmp -s "$T/all1.pdf" "$T/all2.pdf" || fail "a PDF of three charts differs from run to run"
+expect 0 '' "$BIN/pic2pdf" -o "$T/one.pdf" "$SAMPLES/bar.pic"
+cmp -s "$T/one.pdf" "$T/bar.out" || fail "pic2pdf -o differs from convert --format pdf"
+expect 2 "^pictool: $T/missing.pic: cannot read" \
+  "$PICTOOL" convert --format pdf -o "$T/part.pdf" "$SAMPLES/bar.pic" "$T/missing.pic"
+[ ! -e "$T/part.pdf" ] || fail "a PDF of charts of which one failed was written"
+
+# The other names read the standard input when no file is named, as
+# filters do (not from a terminal); -o names the output.
+expect 0 '' "$PICTOOL" convert -o "$T/o.png" "$T/bar.pic"
+for name in pic2png pic2svg pic2text; do
+  "$BIN/$name" "$T/bar.pic" >"$T/named.out" || fail "$name IN"
+  expect 0 '' "$BIN/$name" <"$T/bar.pic"
+  cmp -s "$T/out" "$T/named.out" || fail "$name < IN differs from $name IN"
+done
+cmp -s "$T/o.png" "$T/named.out" && fail "pic2text wrote a PNG"
+"$BIN/pic2png" -o "$T/o2.png" <"$T/bar.pic" && cmp -s "$T/o.png" "$T/o2.png" || fail "pic2png -o OUT < IN"
+script -qec "'$BIN/pic2svg'" /dev/null >"$T/tty" 2>&1
+grep -q 'pic2svg reads the chart from the standard input when no IN.pic is named, and it is a terminal' "$T/tty" ||
+  fail "pic2svg with a terminal for its input: $(cat "$T/tty")"
 
 # One font in every output: the SVG names one list of families, a concrete
 # one first; the PDF embeds what fontconfig gives for that list (the PNG is

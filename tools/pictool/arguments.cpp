@@ -8,6 +8,10 @@ namespace pictool {
 
 namespace {
 
+// The thumbnail's square by default, and the largest it draws.
+constexpr int kThumbnailSide = 256;
+constexpr int kLargestThumbnail = 4096;
+
 // SOURCE_DATE_EPOCH, seconds since 1970 in UTC, as an ISO 8601 time; empty
 // when it is not set. A value that is not such a number is refused rather
 // than replaced by the current time, which it is there to keep out.
@@ -30,7 +34,7 @@ std::string DateOfEpoch(const char *epoch) {
 // Checks a single conversion's OUT against the format asked for, and works
 // out the format where none was.
 void ResolveOutput(Options *o, const Alias *alias) {
-  const std::string &out = o->args[1];
+  const std::string &out = o->output;
   std::optional<Format> named = out == "-" ? std::nullopt : FormatOfPath(out);
   if (o->format && named && *named != *o->format) {
     throw UsageError{"'" + out + "' is named for " + FormatTitle(*named) +
@@ -49,6 +53,19 @@ void ResolveOutput(Options *o, const Alias *alias) {
                      " to a terminal: name an output file or redirect the "
                      "standard output"};
   }
+}
+
+// What an alias reads when it is given no file: the standard input, as
+// filters do, unless that is a terminal, which holds no chart.
+void StandardInput(Options *o, const Alias *alias) {
+  if (isatty(STDIN_FILENO)) {
+    throw UsageError{std::string(alias->name) +
+                     " reads the chart from the standard input when no IN.pic "
+                     "is named, and it is a terminal: name IN.pic or give "
+                     "the chart on the standard input (" +
+                     alias->name + " < IN.pic)"};
+  }
+  o->args.push_back("-");
 }
 
 // A batch names each output after its input; the standard input has no
@@ -71,7 +88,7 @@ void CheckBatch(const Options &o) {
 
 // The options that size the picture (the table's `sizes`) suit its format,
 // and ask for one size.
-void CheckSize(const Options &o, const Given &given) {
+void CheckSize(Options &o, const Given &given) {
   const Format format = *o.format;
   const OptionSpec *first = nullptr;
   for (const OptionSpec &spec : kOptions) {
@@ -79,9 +96,16 @@ void CheckSize(const Options &o, const Given &given) {
       continue;
     }
     if ((spec.sizes & FormatBit(format)) == 0) {
-      throw UsageError{std::string(spec.name) +
-                       " sets the size of a PNG, and " + FormatTitle(format) +
-                       " is not drawn in pixels"};
+      std::string named = std::string(spec.name) + " sets the size of ";
+      if (spec.sizes == FormatBit(Format::Png)) {
+        throw UsageError{named + "a PNG, and " + FormatTitle(format) +
+                         " is not drawn in pixels"};
+      }
+      throw UsageError{named +
+                       ((spec.sizes & FormatBit(Format::Png)) != 0
+                            ? "a PNG or an SVG"
+                            : "an SVG") +
+                       ", not of a " + FormatTitle(format)};
     }
     if (first != nullptr && first->sizeKind != spec.sizeKind) {
       throw UsageError{std::string(first->name) + " and " + spec.name +
@@ -89,6 +113,12 @@ void CheckSize(const Options &o, const Given &given) {
                        "'s size: give one"};
     }
     first = first != nullptr ? first : &spec;
+  }
+  // An SVG given a size in pixels states it so.
+  if (format == Format::Svg && first != nullptr && first->sizeKind != 0 &&
+      o.svgSize == rorar::host::SvgSize::Inches &&
+      given.count("--svg-size") == 0) {
+    o.svgSize = rorar::host::SvgSize::Pixels;
   }
   if (o.textToPath && format != Format::Svg) {
     throw UsageError{"--text-to-path outlines the texts of an SVG; a " +
@@ -107,22 +137,37 @@ void CheckConvert(Options *o, const Alias *alias, const Given &given) {
   if (o->recursive && !o->outDirGiven) {
     throw UsageError{"--recursive needs --out-dir"};
   }
+  if (o->outDirGiven && o->outputGiven) {
+    throw UsageError{"-o names one output and --out-dir a folder of them: "
+                     "give one"};
+  }
   if (o->outDirGiven) {
     CheckBatch(*o);
     o->format = o->format.value_or(Format::Svg);
   } else {
-    // A converter under its own name writes to the standard output when
-    // given no OUT, as the converters of the document-import libraries do.
-    if (alias && o->args.size() == 1) {
-      o->args.push_back("-");
+    // A converter under its own name reads the standard input when given
+    // no IN, and writes to the standard output when given no OUT, as
+    // filters and the converters of the document-import libraries do.
+    if (alias && o->args.empty()) {
+      StandardInput(o, alias);
     }
-    if (o->args.size() != 2) {
+    if (!o->outputGiven && alias && o->args.size() == 1) {
+      o->output = "-";
+    } else if (!o->outputGiven && o->args.size() == 2) {
+      o->output = o->args[1];
+      o->args.pop_back();
+    } else if (!o->outputGiven || o->args.empty()) {
       throw UsageError{alias ? std::string(alias->name) +
                                    " wants IN.pic and at most one OUT"
-                             : "convert wants IN.pic and OUT (or --out-dir "
-                               "DIR FILES...)"};
+                             : "convert wants IN.pic and OUT (or -o OUT, or "
+                               "--out-dir DIR FILES...)"};
     }
     ResolveOutput(o, alias);
+    if (o->args.size() > 1 && *o->format != Format::Pdf) {
+      throw UsageError{"several inputs go into one output only as a PDF, a "
+                       "page for each: use --format pdf, or --out-dir DIR "
+                       "for a picture of each"};
+    }
   }
   CheckSize(*o, given);
   // Only a PDF carries a date.
@@ -132,6 +177,9 @@ void CheckConvert(Options *o, const Alias *alias, const Given &given) {
 }
 
 void CheckOneInput(Options *o, const Alias *alias, const Given &) {
+  if (alias && o->args.empty()) {
+    StandardInput(o, alias);
+  }
   if (o->args.size() != 1) {
     throw UsageError{std::string(alias ? alias->name : o->command->name) +
                      " wants one input file"};
@@ -167,6 +215,15 @@ void CheckThumbnail(Options *o, const Alias *, const Given &) {
   std::optional<Format> named = FormatOfPath(o->args[1]);
   if (o->args[1] == "-" || (named && *named != Format::Png)) {
     throw UsageError{"thumbnail writes a PNG file, not '" + o->args[1] + "'"};
+  }
+  rorar::host::Sizing &box = o->sizing;
+  if (box.fitWidth > kLargestThumbnail || box.fitHeight > kLargestThumbnail) {
+    throw UsageError{"a thumbnail is at most " +
+                     std::to_string(kLargestThumbnail) + " by " +
+                     std::to_string(kLargestThumbnail) + " pixels"};
+  }
+  if (box.fitWidth == 0) {
+    box.fitWidth = box.fitHeight = kThumbnailSide;
   }
 }
 

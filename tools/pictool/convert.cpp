@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <vector>
 
 #if RORAR_HAVE_CAIRO
 #include "cairo_render.h"
@@ -67,7 +68,10 @@ private:
 // An SVG whose texts are the outlines of their glyphs (--text-to-path).
 class OutlinedSvgWriter final : public DocumentWriter {
 public:
-  explicit OutlinedSvgWriter(ByteSink &out) : svg_(out, &outliner_) {}
+  explicit OutlinedSvgWriter(ByteSink &out, const Options &o)
+      : svg_(out, &outliner_) {
+    svg_.setSize(o.svgSize, o.sizing);
+  }
   void begin(const Frame &frame) override { svg_.begin(frame); }
   void shape(const Shape &shape) override { svg_.shape(shape); }
   bool finish(std::string *error) override { return svg_.finish(error); }
@@ -84,10 +88,14 @@ std::unique_ptr<DocumentWriter> WriterFor(Format format, const Options &o,
   case Format::Svg:
 #if RORAR_HAVE_CAIRO
     if (o.textToPath) {
-      return std::make_unique<OutlinedSvgWriter>(file);
+      return std::make_unique<OutlinedSvgWriter>(file, o);
     }
 #endif
-    return std::make_unique<SvgWriter>(file);
+    {
+      auto svg = std::make_unique<SvgWriter>(file);
+      svg->setSize(o.svgSize, o.sizing);
+      return svg;
+    }
 #if RORAR_HAVE_CAIRO
   case Format::Png:
     return std::make_unique<PngWriter>(file, o.sizing);
@@ -102,26 +110,66 @@ std::unique_ptr<DocumentWriter> WriterFor(Format format, const Options &o,
   }
 }
 
-// ConvertOne, but memory running out throws std::bad_alloc.
+// A writer whose page is painted as --background says, in place of the
+// chart's own background colour.
+class Repainted final : public DocumentWriter {
+public:
+  Repainted(std::unique_ptr<DocumentWriter> writer, const Options &o)
+      : writer_(std::move(writer)), o_(o) {}
+  void begin(const Frame &frame) override {
+    Frame f = frame;
+    f.clearBackground = o_.background.none;
+    f.background = o_.background.none ? f.background : o_.background.color;
+    writer_->begin(f);
+  }
+  void shape(const Shape &shape) override { writer_->shape(shape); }
+  bool finish(std::string *error) override { return writer_->finish(error); }
+
+private:
+  std::unique_ptr<DocumentWriter> writer_;
+  const Options &o_;
+};
+
+std::unique_ptr<DocumentWriter>
+PaintedWriterFor(Format format, const Options &o, ByteSink &file) {
+  std::unique_ptr<DocumentWriter> writer = WriterFor(format, o, file);
+  if (o.background.given) {
+    return std::make_unique<Repainted>(std::move(writer), o);
+  }
+  return writer;
+}
+
+// The inputs' pictures into one output, a page each (only a PDF holds
+// more than one), as ConvertInto says; memory running out throws
+// std::bad_alloc.
 Outcome ConvertOrThrow(const LoadedFilter &filter, const Options &o,
-                       const std::string &inPath, const std::string &outPath,
-                       Format format) {
-  if (Outcome guarded = GuardOutput(o, inPath, outPath);
-      guarded.status != kOk) {
-    return guarded;
+                       const std::vector<std::string> &inputs,
+                       const std::string &outPath, Format format, size_t *at) {
+  for (*at = 0; *at < inputs.size(); ++*at) {
+    if (Outcome guarded = GuardOutput(o, inputs[*at], outPath);
+        guarded.status != kOk) {
+      return guarded;
+    }
   }
   LazyOutput file(outPath);
   std::string error;
   // Each shape goes into the output as soon as the filter has made it.
-  std::unique_ptr<DocumentWriter> writer = WriterFor(format, o, file);
-  PictureMaker maker(*writer, o.decoder());
-  ReadRequest request;
-  request.observe = maker.observer();
-  Outcome out = OutcomeOf(ReadInput(filter, o, inPath, std::move(request)));
-  if (out.status != kOk) {
-    return out;
+  std::unique_ptr<DocumentWriter> writer = PaintedWriterFor(format, o, file);
+  Outcome out;
+  for (*at = 0; *at < inputs.size(); ++*at) {
+    if (*at > 0 && !out.warning.empty()) {
+      Report(inputs[*at - 1], {kOk, {}, out.warning});
+    }
+    PictureMaker maker(*writer, o.decoder());
+    ReadRequest request;
+    request.observe = maker.observer();
+    out = OutcomeOf(ReadInput(filter, o, inputs[*at], std::move(request)));
+    if (out.status != kOk) {
+      return out;
+    }
+    maker.finish();
   }
-  maker.finish();
+  *at = inputs.size() - 1;
   bool written = writer->finish(&error);
   if (!file.error().empty()) {
     return {kNoOutput,
@@ -154,16 +202,23 @@ bool CanWrite(Format format) {
 
 } // namespace
 
-Outcome ConvertOne(const LoadedFilter &filter, const Options &o,
-                   const std::string &inPath, const std::string &outPath,
-                   Format format) {
-  // A picture can need more memory than there is; that fails this file
+Outcome ConvertInto(const LoadedFilter &filter, const Options &o,
+                    const std::vector<std::string> &inputs,
+                    const std::string &outPath, Format format, size_t *at) {
+  // A picture can need more memory than there is; that fails this output
   // alone, and a batch goes on with the next.
   try {
-    return ConvertOrThrow(filter, o, inPath, outPath, format);
+    return ConvertOrThrow(filter, o, inputs, outPath, format, at);
   } catch (const std::bad_alloc &) {
     return {kFailed, "not enough memory to convert it", {}};
   }
+}
+
+Outcome ConvertOne(const LoadedFilter &filter, const Options &o,
+                   const std::string &inPath, const std::string &outPath,
+                   Format format) {
+  size_t at = 0;
+  return ConvertInto(filter, o, {inPath}, outPath, format, &at);
 }
 
 int Convert(const Options &o) {
@@ -185,9 +240,9 @@ int Convert(const Options &o) {
   if (o.outDirGiven) {
     return ConvertMany(*filter, o);
   }
-  const std::string &in = o.args[0];
-  Outcome r = ConvertOne(*filter, o, in, o.args[1], *o.format);
-  Report(in, r);
+  size_t at = 0;
+  Outcome r = ConvertInto(*filter, o, o.args, o.output, *o.format, &at);
+  Report(o.args[at < o.args.size() ? at : 0], r);
   return r.status;
 }
 

@@ -28,6 +28,7 @@ const char kDataNote[] =
 const CommandSpec kCommandList[] = {
     {"convert", kConvertBit,
      "[OPTIONS] IN.pic OUT.svg|OUT.png|OUT.pdf|-\n"
+     "-o OUT [OPTIONS] IN.pic...\n"
      "--out-dir DIR [OPTIONS] FILES...",
      "Converts Lotus PIC charts to SVG, PNG or PDF. OUT '-' is the standard\n"
      "output (SVG by default; PNG and PDF not to a terminal).\n",
@@ -54,14 +55,105 @@ const CommandSpec kCommandList[] = {
      "axes and a description in words; as one JSON object (docs/chart-data.md\n"
      "gives the fields), one per line for several files, or as CSV for one.\n",
      kDataNote, nullptr, CheckData, Data},
-    {"thumbnail", kThumbnailBit, "[-s N] [OPTIONS] IN.pic OUT.png",
-     "Draws a thumbnail of a chart: the picture fitted into N by N pixels,\n"
+    {"thumbnail", kThumbnailBit, "[-s WxH] [OPTIONS] IN.pic OUT.png",
+     "Draws a thumbnail of a chart: the picture fitted into W by H pixels,\n"
      "its aspect kept, on white, as a file manager's thumbnailer asks.\n",
      kThumbnailNote, nullptr, CheckThumbnail, Thumbnail},
 };
 
+std::string Lower(std::string s) {
+  for (char &c : s) {
+    if (c >= 'A' && c <= 'Z') {
+      c = static_cast<char>(c - 'A' + 'a');
+    }
+  }
+  return s;
+}
+
 // The kinds of size of the options that size a picture.
-enum SizeKind { kResolution = 1, kPixels };
+enum SizeKind { kResolution = 1, kPixels, kBox, kLayout };
+
+int Pixels(const std::string &as, const std::string &v) {
+  return static_cast<int>(WholeNumber(as, v, 1, rorar::host::kMaxPngSide));
+}
+
+// A factor above 0, at most 1000.
+double Factor(const std::string &as, const std::string &v) {
+  char *end = nullptr;
+  errno = 0;
+  double f = std::strtod(v.c_str(), &end);
+  if (v.empty() || *end != '\0' || errno != 0 || !(f > 0) || f > 1000) {
+    throw UsageError{as + " wants a number above 0, at most 1000, not '" + v +
+                     "'"};
+  }
+  return f;
+}
+
+// "WxH", or "N" for N by N.
+void SetFitInside(Options *o, const std::string &v, const std::string &as) {
+  size_t x = v.find_first_of("xX");
+  std::string w = v.substr(0, x),
+              h = x == std::string::npos ? w : v.substr(x + 1);
+  if (w.empty() || h.empty()) {
+    throw UsageError{as + " wants WxH or N, whole numbers, not '" + v + "'"};
+  }
+  o->sizing.fitWidth = Pixels(as, w);
+  o->sizing.fitHeight = Pixels(as, h);
+}
+
+// The colours that --background knows by name, 0xRRGGBB: CSS's basic ones.
+struct NamedColour {
+  const char *name;
+  uint32_t rgb;
+};
+constexpr NamedColour kNamedColours[] = {
+    {"black", 0x000000},  {"silver", 0xC0C0C0}, {"gray", 0x808080},
+    {"grey", 0x808080},   {"white", 0xFFFFFF},  {"maroon", 0x800000},
+    {"red", 0xFF0000},    {"purple", 0x800080}, {"fuchsia", 0xFF00FF},
+    {"green", 0x008000},  {"lime", 0x00FF00},   {"olive", 0x808000},
+    {"yellow", 0xFFFF00}, {"navy", 0x000080},   {"blue", 0x0000FF},
+    {"teal", 0x008080},   {"aqua", 0x00FFFF},
+};
+
+bool HexColour(const std::string &v, uint32_t *rgb) {
+  if ((v.size() != 7 && v.size() != 4) || v[0] != '#' ||
+      v.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos) {
+    return false;
+  }
+  uint32_t n = static_cast<uint32_t>(std::strtoul(v.c_str() + 1, nullptr, 16));
+  if (v.size() == 4) { // #rgb: each digit twice
+    n = ((n & 0xF00) << 12 | (n & 0xF00) << 8 | (n & 0x0F0) << 8 |
+         (n & 0x0F0) << 4 | (n & 0x00F) << 4 | (n & 0x00F));
+  }
+  *rgb = n;
+  return true;
+}
+
+void SetBackground(Options *o, const std::string &v, const std::string &as) {
+  const std::string name = Lower(v);
+  o->background.given = true;
+  o->background.none = name == "none" || name == "transparent";
+  if (o->background.none) {
+    return;
+  }
+  uint32_t rgb = 0;
+  bool known = HexColour(name, &rgb);
+  for (const NamedColour &c : kNamedColours) {
+    if (!known && name == c.name) {
+      rgb = c.rgb;
+      known = true;
+    }
+  }
+  if (!known) {
+    throw UsageError{as +
+                     " wants #rrggbb, #rgb, a colour's name (white, "
+                     "black, navy...) or none, not '" +
+                     v + "'"};
+  }
+  // The pictures' colours are 0x00BBGGRR.
+  o->background.color =
+      (rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16;
+}
 
 void SetFormat(Options *o, const std::string &value, const std::string &) {
   // The command is known only once the whole line is read: 'data' checks
@@ -108,19 +200,55 @@ const OptionSpec kOptionList[] = {
        o->sizing.dpi = static_cast<double>(WholeNumber(as, v, 1, 6000));
      },
      FormatBit(Format::Png), kResolution},
-    {nullptr, "--width", "N", kConvertBit,
-     "PNG width in pixels (height in proportion), in\n"
-     "place of --dpi",
+    {nullptr, "--zoom", "Z", kConvertBit,
+     "PNG: the physical size times Z (2, 0.5...)",
      [](Options *o, const std::string &v, const std::string &as) {
-       o->sizing.width =
-           static_cast<int>(WholeNumber(as, v, 1, rorar::host::kMaxPngSide));
+       o->sizing.zoom = Factor(as, v);
      },
-     FormatBit(Format::Png), kPixels},
+     FormatBit(Format::Png), kResolution},
+    {nullptr, "--width", "N", kConvertBit,
+     "width in pixels, the height in proportion\n"
+     "unless given; for SVG its width attribute",
+     [](Options *o, const std::string &v, const std::string &as) {
+       o->sizing.width = Pixels(as, v);
+     },
+     FormatBit(Format::Png) | FormatBit(Format::Svg), kPixels},
+    {nullptr, "--height", "N", kConvertBit,
+     "height in pixels, the width in proportion\n"
+     "unless given; for SVG its height attribute",
+     [](Options *o, const std::string &v, const std::string &as) {
+       o->sizing.height = Pixels(as, v);
+     },
+     FormatBit(Format::Png) | FormatBit(Format::Svg), kPixels},
+    {nullptr, "--svg-size", "inches|responsive", kConvertBit,
+     "SVG: width and height in inches (default), or\n"
+     "none, the view box alone, for embedding",
+     [](Options *o, const std::string &v, const std::string &as) {
+       if (v != "inches" && v != "responsive") {
+         throw UsageError{as + " wants 'inches' or 'responsive', not '" + v +
+                          "'"};
+       }
+       o->svgSize = v == "inches" ? rorar::host::SvgSize::Inches
+                                  : rorar::host::SvgSize::Responsive;
+     },
+     FormatBit(Format::Svg), kLayout},
+    {nullptr, "--background", "COLOUR|none", kConvertBit,
+     "paint the page COLOUR (#rrggbb, #rgb or a name\n"
+     "such as white) instead of the chart's own; none:\n"
+     "transparent (a PNG with alpha)",
+     SetBackground},
     {nullptr, "--text-to-path", nullptr, kConvertBit,
      "SVG: texts as the outlines of their glyphs,\n"
      "their words kept in an aria-label",
      [](Options *o, const std::string &, const std::string &) {
        o->textToPath = true;
+     }},
+    {"-o", "--output", "FILE", kConvertBit,
+     "the output, in place of OUT; with several\n"
+     "inputs a PDF of a page for each",
+     [](Options *o, const std::string &v, const std::string &) {
+       o->output = v;
+       o->outputGiven = true;
      }},
     {nullptr, "--out-dir", "DIR", kConvertBit,
      "convert every FILE into DIR (made if missing),\n"
@@ -147,12 +275,11 @@ const OptionSpec kOptionList[] = {
      [](Options *o, const std::string &, const std::string &) {
        o->json = true;
      }},
-    {"-s", "--size", "N", kThumbnailBit,
-     "the side of the square the picture is fitted\n"
-     "into, in pixels (default 256)",
-     [](Options *o, const std::string &v, const std::string &as) {
-       o->size = static_cast<int>(WholeNumber(as, v, 1, 4096));
-     }},
+    {"-s", "--size", "WxH", kConvertBit | kThumbnailBit,
+     "fit the picture inside W by H pixels, its\n"
+     "aspect kept ('N' alone: N by N); thumbnail:\n"
+     "default 256",
+     SetFitInside, FormatBit(Format::Png) | FormatBit(Format::Svg), kBox},
     {nullptr, "--max-objects", "N", kThumbnailBit,
      "draw at most N drawing objects, a polygon\n"
      "counting one more for each corner (default\n"
@@ -212,32 +339,26 @@ const OptionSpec kOptionList[] = {
 
 const Alias kAliasList[] = {
     {"pic2svg", kConvertBit, Format::Svg,
-     "[OPTIONS] IN.pic [OUT.svg|-]\n--out-dir DIR [OPTIONS] FILES...",
+     "[OPTIONS] [IN.pic [OUT.svg|-]]\n--out-dir DIR [OPTIONS] FILES...",
      "Converts a Lotus PIC chart to SVG, as 'pictool convert --format svg'\n"
-     "does; without OUT, to the standard output.\n"},
+     "does; without OUT, to the standard output, and without IN from the\n"
+     "standard input.\n"},
     {"pic2png", kConvertBit, Format::Png,
-     "[OPTIONS] IN.pic [OUT.png|-]\n--out-dir DIR [OPTIONS] FILES...",
+     "[OPTIONS] [IN.pic [OUT.png|-]]\n--out-dir DIR [OPTIONS] FILES...",
      "Converts a Lotus PIC chart to PNG, as 'pictool convert --format png'\n"
-     "does; without OUT, to the standard output (unless it is a terminal).\n"},
+     "does; without OUT, to the standard output (unless it is a terminal),\n"
+     "and without IN from the standard input.\n"},
     {"pic2pdf", kConvertBit, Format::Pdf,
-     "[OPTIONS] IN.pic [OUT.pdf|-]\n--out-dir DIR [OPTIONS] FILES...",
+     "[OPTIONS] [IN.pic [OUT.pdf|-]]\n--out-dir DIR [OPTIONS] FILES...",
      "Converts a Lotus PIC chart to PDF, as 'pictool convert --format pdf'\n"
-     "does; without OUT, to the standard output (unless it is a terminal).\n"},
+     "does; without OUT, to the standard output (unless it is a terminal),\n"
+     "and without IN from the standard input.\n"},
     {"pic2raw", kTraceBit, std::nullopt, nullptr, nullptr},
     {"pic2text", kTextBit, std::nullopt, nullptr, nullptr},
 };
 
 template <typename T, size_t N> constexpr Table<T> TableOf(const T (&a)[N]) {
   return {a, N};
-}
-
-std::string Lower(std::string s) {
-  for (char &c : s) {
-    if (c >= 'A' && c <= 'Z') {
-      c = static_cast<char>(c - 'A' + 'a');
-    }
-  }
-  return s;
 }
 
 } // namespace

@@ -43,9 +43,22 @@ struct Options {
   // convert: the output format, from --format, the other name, or OUT; SVG
   // for --out-dir without --format.
   std::optional<Format> format;
-  // The size of a PNG (--dpi, --width).
+  // The size of a PNG, and of an SVG that is given one in pixels (--dpi,
+  // --zoom, --width, --height, --size); the thumbnail's box (--size).
   rorar::host::Sizing sizing;
-  bool textToPath = false; // SVG: texts as glyph outlines
+  rorar::host::SvgSize svgSize = rorar::host::SvgSize::Inches;
+  // --background: the page's colour (0x00BBGGRR) in place of the chart's,
+  // or none at all.
+  struct {
+    bool given = false;
+    bool none = false;
+    uint32_t color = 0;
+  } background;
+  // convert: the output, from OUT or -o ("-": the standard output); the
+  // inputs are `args`.
+  std::string output;
+  bool outputGiven = false; // by -o
+  bool textToPath = false;  // SVG: texts as glyph outlines
   std::string outDir;
   bool outDirGiven = false;
   bool recursive = false; // folders among the inputs are walked
@@ -59,11 +72,9 @@ struct Options {
   const rorar::host::TextDecoder &decoder() const {
     return text ? *text : rorar::host::TextDecoder::Latin1();
   }
-  // thumbnail: the side of the square that the picture is fitted into, and
-  // the budget: at most this many drawing objects (a polygon counting one
-  // more for each corner), this many milliseconds of reading (0 for no
-  // bound).
-  int size = 256;
+  // thumbnail: the budget: at most this many drawing objects (a polygon
+  // counting one more for each corner), this many milliseconds of reading (0
+  // for no bound).
   uint64_t maxObjects = rorar::host::kThumbnailMaxObjects;
   uint64_t maxTime = rorar::host::kThumbnailMaxMilliseconds;
   // The creation date of PDF outputs, ISO 8601 in UTC; none when empty.

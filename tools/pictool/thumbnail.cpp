@@ -31,7 +31,7 @@ Outcome MakeThumbnail(const LoadedFilter &filter, const Options &o,
   // Drawn as the shapes come, into a PNG in memory: nothing of the picture
   // is kept, and the file is written only once the thumbnail is whole.
   StringSink png;
-  PngWriter drawing(png, Sizing::FitInside(o.size, o.size));
+  PngWriter drawing(png, o.sizing);
   PictureMaker maker(drawing, o.decoder());
   ReadRequest request;
   request.observe = maker.observer();
