@@ -112,7 +112,7 @@ bench() {
     { cat "$native.log" >&2; return 1; }
   log "MiB/s, best of 5 runs on pictures of $mib MiB"
   join <("$native/bench/web_speed" "$mib" 5 | awk '{ print $1 "/" $2, $3 }' | sort) \
-    <(node "$WEB_BUILD/web/web_speed.js" "$mib" 5 | awk '{ print $1 "/" $2, $3 }' | sort) |
+    <(node "$WEB_BUILD/bench/web_speed.js" "$mib" 5 | awk '{ print $1 "/" $2, $3 }' | sort) |
     awk 'BEGIN { printf "%-18s %10s %10s %7s\n", "picture/measure", "native", "wasm", "ratio" }
          { printf "%-18s %10.1f %10.1f %7.2f\n", $1, $2, $3, $3 / $2 }'
   log "sizes (bytes, and gzip -9)"

@@ -32,6 +32,7 @@ skip() {
 WEB=${RORAR_WEB_BUILD:-}
 [ -n "$WEB" ] || skip "RORAR_WEB_BUILD names no build of scripts/web.sh"
 MODULE=$WEB/web
+PROGRAMS=$WEB/tests/web # the programs of these checks
 [ -f "$MODULE/pic.wasm" ] && [ -f "$WEB/site/index.html" ] ||
   skip "no module in $MODULE: run scripts/web.sh build"
 command -v node >/dev/null || skip "no node: install nodejs"
@@ -47,10 +48,10 @@ trap cleanup EXIT
 # The pictures: the seeds, the files whose endings a reader must tell apart,
 # a picture of 2 MB, every fixture and sample, the fuzz findings, noise.
 mkdir -p "$WORK/seeds" "$WORK/edges"
-node "$MODULE/write_pictures.js" seeds "$WORK/seeds"
+node "$PROGRAMS/write_pictures.js" seeds "$WORK/seeds"
 source "$ROOT/testkit/edge_files.sh"
 make_edge_files "$WORK/edges"
-node "$MODULE/write_pictures.js" random 7 2000000 "$WORK/big-2mb.pic"
+node "$PROGRAMS/write_pictures.js" random 7 2000000 "$WORK/big-2mb.pic"
 
 case $MODE in
 module)
@@ -58,7 +59,7 @@ module)
   mapfile -t regressions < <(find "$ROOT/tests/data/fuzz-regressions" -type f ! -name README | sort)
   head -c 3000 /dev/urandom >"$WORK/noise.pic"
   echo "== a host with only some routines registered"
-  node "$MODULE/partial_host.js" "${fixtures[@]}" "$WORK"/seeds/*.pic
+  node "$PROGRAMS/partial_host.js" "${fixtures[@]}" "$WORK"/seeds/*.pic
   echo "== the module against pictool"
   node "$HERE/identity.js" "$PICTOOL" "$MODULE" "${fixtures[@]}" \
     "$WORK"/seeds/*.pic "$WORK"/edges/*.pic ${regressions[@]+"${regressions[@]}"} \
@@ -88,7 +89,7 @@ app)
   why=$(cd "$HERE" && node -e "process.stdout.write(require('./app_harness').missing(['chromium', 'firefox']) || '')")
   [ -z "$why" ] || skip "$why"
   [ -f "$WEB/pic-viewer.html" ] || skip "no single-file page in $WEB: run scripts/web.sh build"
-  node "$MODULE/write_pictures.js" random 7 8388608 "$WORK/big-8mib.pic"
+  node "$PROGRAMS/write_pictures.js" random 7 8388608 "$WORK/big-8mib.pic"
   edges=()
   for f in "$WORK"/edges/*.pic; do
     [ "$(basename "$f")" = short-header.pic ] || edges+=("$f")

@@ -9,12 +9,12 @@
 set -uo pipefail
 BUILD=$1 MODULE=$2 PICTOOL=$3 CHECK=$4 SAMPLES=$5 SANITIZE=$6 CC=$7 MUTANTS=$8
 # shellcheck source=testkit/pixbuf_env.sh
-source "$(dirname "$0")/../../testkit/pixbuf_env.sh"
+source "$(dirname "$0")/../../../testkit/pixbuf_env.sh"
 [ -n "$QUERY" ] || { echo "SKIP: no gdk-pixbuf-query-loaders"; exit 77; }
 for tool in gdk-pixbuf-thumbnailer update-mime-database; do
   command -v "$tool" >/dev/null || { echo "SKIP: no $tool"; exit 77; }
 done
-source "$(dirname "$0")/../../testkit/checks.sh"
+source "$(dirname "$0")/../../../testkit/checks.sh"
 
 outside "$QUERY" "$MODULE" >"$T/loaders.cache" || fail "gdk-pixbuf-query-loaders failed"
 grep -q '"image/x-lotus-pic"' "$T/loaders.cache" || fail "the cache lacks the MIME type"
