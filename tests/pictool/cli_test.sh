@@ -49,10 +49,10 @@ while IFS='|' read -r args usage; do
 done <<CASES
 pictool convert|pictool convert [OPTIONS] IN.pic OUT.svg|OUT.png|OUT.pdf|-
 pictool trace|pictool trace [--raw] [OPTIONS] IN.pic
-pictool info|pictool info [--json] [OPTIONS] FILES...
-pictool validate|pictool validate [--json] [-j N] [OPTIONS] FILES...
-pictool text|pictool text [OPTIONS] IN.pic
-pic2text|pic2text [OPTIONS] IN.pic
+pictool info|pictool info [--json] [--recursive] [OPTIONS] FILES...
+pictool validate|pictool validate [--json] [-j N] [--recursive] [OPTIONS] FILES...
+pictool text|pictool text [--recursive] [OPTIONS] FILES...
+pic2text|pic2text [--recursive] [OPTIONS] FILES...
 pic2svg|pic2svg [OPTIONS] [IN.pic [OUT.svg|-]]
 pic2png|pic2png [OPTIONS] [IN.pic [OUT.png|-]]
 pic2pdf|pic2pdf [OPTIONS] [IN.pic [OUT.pdf|-]]
@@ -441,6 +441,18 @@ expect 0 '' "$PICTOOL" convert --recursive --out-dir "$T/new/a/b" "$T/tree" "$T/
   fail "recursive batch mixed up the two sales charts"
 expect 2 "^pictool: $T/tree: cannot read: it is a folder \(--recursive converts the charts in it\)" \
   "$PICTOOL" convert --out-dir "$T/new" "$T/tree" "$T/bar.pic"
+
+# validate, info and text take folders under --recursive as convert does:
+# every chart under them, in the order of their names.
+for cmd in validate info text; do
+  expect 0 '' "$PICTOOL" "$cmd" --recursive "$T/tree"
+  cp "$T/out" "$T/walked"
+  expect 0 '' "$PICTOOL" "$cmd" "$T/tree/q1/deep/trend.pic" "$T/tree/q1/sales.pic" "$T/tree/q2/sales.PIC"
+  cmp -s "$T/walked" "$T/out" || fail "$cmd --recursive differs from $cmd of the charts in the tree: $(cat "$T/walked")"
+done
+grep -qx "$T/tree/q1/sales.pic: Sales by quarter" "$T/out" || fail "text of several files names them: $(head -3 "$T/out")"
+expect 2 "" "$PICTOOL" validate "$T/tree"
+grep -q "^$T/tree: unreadable: cannot read: Is a directory" "$T/out" || fail "validate of a folder without --recursive: $(cat "$T/out")"
 
 # SIGINT, SIGTERM or SIGHUP while outputs are replaced ends the program with
 # 128 + the signal and removes every temporary file; each output is its old

@@ -186,7 +186,10 @@ void CheckOneInput(Options *o, const Alias *alias, const Given &) {
   }
 }
 
-void CheckInputs(Options *o, const Alias *, const Given &) {
+void CheckInputs(Options *o, const Alias *alias, const Given &) {
+  if (alias && o->args.empty()) {
+    StandardInput(o, alias);
+  }
   if (o->args.empty()) {
     throw UsageError{std::string(o->command->name) +
                      " wants at least one input file"};

@@ -1,5 +1,7 @@
 #include "batch_plan.h"
 
+#include "walk.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -18,37 +20,21 @@ std::string Stem(const std::string &path) {
   return dot != std::string::npos && dot > 0 ? base.substr(0, dot) : base;
 }
 
-bool IsPicName(const fs::path &p) {
-  std::string ext = p.extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(),
-                 [](unsigned char c) { return static_cast<char>(tolower(c)); });
-  return ext == ".pic";
-}
-
-// Every .pic file under `root` (links to folders not followed), in the order
-// of their names, as jobs whose output is still the folder below `root`.
+// Every .pic file under `root` as jobs whose output is still the folder
+// below `root`.
 void Walk(const std::string &root, std::vector<Job> *jobs) {
-  std::error_code ec;
-  std::vector<fs::path> found;
-  fs::recursive_directory_iterator it(root, ec), end;
-  for (; !ec && it != end; it.increment(ec)) {
-    std::error_code kind;
-    if (it->is_regular_file(kind) && IsPicName(it->path())) {
-      found.push_back(it->path());
-    }
-  }
-  if (ec) {
+  std::vector<std::string> found;
+  std::string error;
+  if (!PicFilesUnder(root, &found, &error)) {
     Job failed;
     failed.input = root;
-    failed.outcome = {
-        kUnreadable, "cannot read the folder: " + ec.message(), {}};
+    failed.outcome = {kUnreadable, "cannot read the folder: " + error, {}};
     jobs->push_back(std::move(failed));
   }
-  std::sort(found.begin(), found.end());
-  for (const fs::path &p : found) {
+  for (const std::string &p : found) {
     Job j;
-    j.input = p.string();
-    j.output = p.parent_path().lexically_relative(root).string();
+    j.input = p;
+    j.output = fs::path(p).parent_path().lexically_relative(root).string();
     jobs->push_back(std::move(j));
   }
 }

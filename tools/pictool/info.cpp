@@ -6,6 +6,7 @@
 #include "output.h"
 #include "pic_format.h"
 #include "survey.h"
+#include "walk.h"
 
 #ifndef RORAR_VERSION
 #define RORAR_VERSION "0"
@@ -92,7 +93,7 @@ int Info(const Options &o) {
   int status = kOk;
   FilterFacts facts = FactsOf(*filter);
   bool described = false; // a blank line goes between two descriptions
-  for (const std::string &path : o.args) {
+  for (const std::string &path : InputsOf(o)) {
     Survey s = SurveyOf(*filter, o, path, !o.json);
     std::string out;
     if (o.json) {

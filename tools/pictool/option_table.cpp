@@ -37,18 +37,20 @@ const CommandSpec kCommandList[] = {
      "Prints the filter's calls on the output routines as JSON lines, one\n"
      "object per call.\n",
      nullptr, nullptr, CheckOneInput, Trace},
-    {"info", kInfoBit, "[--json] [OPTIONS] FILES...",
+    {"info", kInfoBit, "[--json] [--recursive] [OPTIONS] FILES...",
      "Tells what the filter and a reading of each file say of it; with "
      "--json\nas one JSON object per file (docs/archives.md gives the "
      "fields).\n",
      nullptr, nullptr, CheckInputs, Info},
-    {"validate", kValidateBit, "[--json] [-j N] [OPTIONS] FILES...",
+    {"validate", kValidateBit,
+     "[--json] [-j N] [--recursive] [OPTIONS] FILES...",
      "Checks that each file is a complete Lotus PIC picture: one line per "
      "file\nsaying so, or how and at what offset it ends early.\n",
      nullptr, kValidateStatus, CheckInputs, Validate},
-    {"text", kTextBit, "[OPTIONS] IN.pic",
-     "Prints the chart's texts in drawing order, one per line, in UTF-8.\n",
-     nullptr, nullptr, CheckOneInput, Text},
+    {"text", kTextBit, "[--recursive] [OPTIONS] FILES...",
+     "Prints the charts' texts in drawing order, one per line, in UTF-8;\n"
+     "of several files each line begins with its file's name.\n",
+     nullptr, nullptr, CheckInputs, Text},
     {"data", kDataBit, "[--format json|csv] [OPTIONS] FILES...",
      "Reads each chart's numbers back from its drawing: its kind, titles,\n"
      "categories and series (named from the legend), the resolution of its\n"
@@ -254,9 +256,11 @@ const OptionSpec kOptionList[] = {
      "convert every FILE into DIR (made if missing),\n"
      "named after it",
      SetOutDir},
-    {nullptr, "--recursive", nullptr, kConvertBit,
-     "with --out-dir: a folder among the FILES is\n"
-     "converted into the same tree under DIR",
+    {nullptr, "--recursive", nullptr,
+     kConvertBit | kInfoBit | kValidateBit | kTextBit,
+     "a folder among the FILES stands for every .pic\n"
+     "file under it; convert: with --out-dir, into\n"
+     "the same tree under DIR",
      [](Options *o, const std::string &, const std::string &) {
        o->recursive = true;
      }},

@@ -10,6 +10,7 @@
 #include "pic_format.h"
 #include "progress.h"
 #include "survey.h"
+#include "walk.h"
 #include "workers.h"
 
 namespace pictool {
@@ -45,7 +46,8 @@ int Validate(const Options &o) {
   }
   int status = kOk;
   const FilterFacts facts = FactsOf(*filter);
-  const size_t count = o.args.size();
+  const std::vector<std::string> inputs = InputsOf(o);
+  const size_t count = inputs.size();
   std::vector<std::string> lines(count);
   std::vector<int> verdicts(count, kOk);
   std::vector<bool> done(count, false);
@@ -54,7 +56,7 @@ int Validate(const Options &o) {
   {
     Progress progress(count);
     OnWorkers(count, o.jobs, [&](size_t i) {
-      Survey s = SurveyOf(*filter, o, o.args[i]);
+      Survey s = SurveyOf(*filter, o, inputs[i]);
       verdicts[i] = s.verdict();
       lines[i] = o.json ? JsonOf(s, facts) + "\n" : LineOf(s);
       std::lock_guard<std::mutex> hold(order);
