@@ -31,9 +31,10 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/rorar_udiConfig.cmake
 # The pkg-config file names its folders from where it is found
 # (${pcfiledir}), so that it is right for the prefix given at install time
 # (cmake --install --prefix, DESTDIR) and after the installed tree is moved;
-# a folder given as an absolute path stays as given.
+# a folder given as an absolute path stays as given, and so does the prefix
+# /usr of a distribution's package, whose files never move.
 set(RORAR_PC_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
-if(IS_ABSOLUTE "${RORAR_PC_DIR}")
+if(IS_ABSOLUTE "${RORAR_PC_DIR}" OR CMAKE_INSTALL_PREFIX STREQUAL "/usr")
   set(RORAR_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
 else()
   file(RELATIVE_PATH up /prefix/${RORAR_PC_DIR} /prefix)

@@ -73,6 +73,24 @@ CASES
   ${exec_line//%o/$T/thumbnail.png} && [ -s "$T/thumbnail.png" ] ||
     fail "the thumbnailer's Exec line made no thumbnail"
 
+  # The distribution's pkg-config file names /usr itself; the example host
+  # comes with the development files.
+  [ "$(pkg-config --variable=prefix rorar_udi)" = /usr ] ||
+    fail "rorar_udi.pc's prefix is $(pkg-config --variable=prefix rorar_udi)"
+  [ -f /usr/share/doc/librorar-udi-dev/examples/c_host.c ] || fail "no examples/c_host.c in librorar-udi-dev"
+
+  # file(1) knows charts after the one step that the MIME package's
+  # description and the manual page give.
+  step='cat /usr/share/rorar_udi/magic/lotus-pic.magic >>/etc/magic'
+  dpkg-query -W -f '${Description}' lotus-pic-mime | grep -qF "$step" ||
+    fail "lotus-pic-mime's description does not say: $step"
+  LC_ALL=C man pictool 2>/dev/null | grep -qF "$step" || fail "man pictool does not say: $step"
+  [ "$(file -b "$T/chart.dat")" != "Lotus 1-2-3 chart (PIC)" ] || echo "file(1) knew charts before"
+  bash -c "$step" && [ "$(file -b "$T/chart.dat")" = "Lotus 1-2-3 chart (PIC)" ] ||
+    fail "file(1) after '$step': $(file -b "$T/chart.dat")"
+  dpkg-query -W -f '${Recommends}' pictool | grep -q fonts-liberation ||
+    fail "pictool does not recommend fonts-liberation"
+
   # A host program builds against the development package with pkg-config
   # and with CMake's find_package, and runs.
   # shellcheck disable=SC2046 # pkg-config's words
@@ -156,6 +174,24 @@ echo "packages (bytes, installed KiB):"
 for deb in "$T"/*.deb; do
   printf '  %-48s %8d %6d\n' "$(basename "$deb")" "$(stat -c %s "$deb")" \
     "$(dpkg-deb -f "$deb" Installed-Size)"
+done
+
+# The install line of the README and of docs/desktop.md, run in the
+# folder beside the packages, names every package built and no -dbgsym one.
+for doc in README.md docs/desktop.md; do
+  line=$(sed -n '/^sudo apt install \.\.\//,/[^\\]$/p' "$SOURCE/$doc" | tr -d '\\\n')
+  [ -n "$line" ] || { fail "$doc has no install line"; continue; }
+  mkdir -p "$T/beside" && cd "$T/beside" || exit 1
+  # shellcheck disable=SC2086 # the line's globs
+  named=$(for g in ${line#sudo apt install }; do
+    [ -e "$g" ] || echo "MISSING $g"
+    [ -e "$g" ] && basename "$g"
+  done | sort)
+  cd - >/dev/null || exit 1
+  debs=$(for d in "$T"/*.deb; do
+    [[ $d == *-dbgsym_* ]] || basename "$d"
+  done | sort)
+  [ "$named" = "$debs" ] || fail "$doc installs: $(echo $named), not: $(echo $debs)"
 done
 
 installed=$SECONDS

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Opening a chart as a file manager's double click does: `gio open` under
 # Xvfb, in a D-Bus session of its own and a fresh HOME, must start Eye of
-# GNOME with the chart, through the desktop entry that comes with the loader
-# (eog's own entry does not name the chart type), and eog must show it.
+# GNOME with the chart, through eog's own entry, which the association that
+# comes with the loader (mimeapps.list) names for the chart type, and eog
+# must show it. The applications offered for the type (Open With) are each
+# there once, under their own names.
 #   open_test.sh BUILD_DIR SAMPLES_DIR   the build's desktop pieces, installed
 #                                        into a scratch prefix
 #   open_test.sh --installed SAMPLES_DIR what is installed in /usr
@@ -43,8 +45,19 @@ export XDG_CACHE_HOME=$T/home/.cache XDG_RUNTIME_DIR=$T/run XDG_DATA_DIRS=$data_
 export XDG_CONFIG_DIRS=$T/home/.config NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory
 unset XDG_CURRENT_DESKTOP DESKTOP_SESSION DBUS_SESSION_BUS_ADDRESS
 
-default=$(gio mime image/x-lotus-pic 2>&1 | head -1)
-[[ $default == *": lotus-pic-eog.desktop" ]] || fail "the chart type's default application: $default"
+gio mime image/x-lotus-pic >"$T/apps.txt" 2>&1
+default=$(head -1 "$T/apps.txt")
+[[ $default == *": org.gnome.eog.desktop" ]] || fail "the chart type's default application: $default"
+# The name of each registered application, from its entry.
+sed -n '/^Registered applications:/,/^[^\t]/s/^\t//p' "$T/apps.txt" | while read -r id; do
+  for dir in ${XDG_DATA_DIRS//:/ }; do
+    [ -f "$dir/applications/$id" ] || continue
+    sed -n '/^\[Desktop Entry\]/,/^\[/s/^Name=//p' "$dir/applications/$id" | head -1
+    break
+  done
+done >"$T/names.txt"
+grep -qx 'Image Viewer' "$T/names.txt" || fail "eog is not offered for charts: $(cat "$T/apps.txt")"
+[ -z "$(sort "$T/names.txt" | uniq -d)" ] || fail "Open With names one twice: $(sort "$T/names.txt" | uniq -d)"
 
 Xvfb -displayfd 3 -nolisten tcp -screen 0 800x600x24 3>"$T/display" 2>"$T/xvfb.log" &
 xvfb=$!
