@@ -1,5 +1,5 @@
 // app.js - the page: files in, the gallery, the large view over it with its
-// info panel, texts and downloads. The reading runs in one worker, with a
+// info panel, the chart's data, texts and downloads. The reading runs in one worker, with a
 // time limit per file, which hands back each picture's shape list; the
 // drawing runs in another (draw_worker.js), which keeps the shape lists and
 // hands back bitmaps of the size shown: the page's own thread never
@@ -16,7 +16,7 @@ const THUMB = [256, 192];
 
 const $ = (id) => document.getElementById(id);
 const TITLE = document.title;
-const pictures = []; // {key, name, file, info, text, ends, warning, cssSize, page, button, thumb}
+const pictures = []; // {key, name, file, info, data, dataCsv, text, ends, warning, cssSize, page, button, thumb}
 let current = null;
 let nextKey = 1;
 
@@ -241,6 +241,8 @@ function addPicture(file, result) {
     name,
     file,
     info: result.info,
+    data: result.data,
+    dataCsv: result.dataCsv,
     text: result.text,
     ends: result.ends,
     warning: result.warning,
@@ -481,6 +483,60 @@ function moreTexts() {
   $('more-texts').textContent = `Show more texts (${left} left)`;
 }
 
+// The fields of one CSV line as `pictool data` writes them (RFC 4180).
+function csvFields(line) {
+  const fields = [];
+  let field = '', quoted = false;
+  for (let i = 0; i < line.length; i++) {
+    const c = line[i];
+    if (quoted) {
+      if (c === '"' && line[i + 1] === '"') field += c, i++;
+      else if (c === '"') quoted = false;
+      else field += c;
+    } else if (c === '"') quoted = true;
+    else if (c === ',') fields.push(field), field = '';
+    else field += c;
+  }
+  fields.push(field);
+  return fields;
+}
+
+// The Data panel: the chart's description, and its CSV as a table.
+function showData(picture) {
+  const data = picture.data;
+  $('data').hidden = !data;
+  $('data-none').hidden = Boolean(data);
+  const table = $('data-table');
+  table.replaceChildren();
+  if (!data) return;
+  $('data-description').textContent = data.description;
+  // A quoted field holds no line break: the writer's texts are one line.
+  const [head, ...rows] = picture.dataCsv.split('\n').filter((l) => l !== '').map(csvFields);
+  const tr = document.createElement('tr');
+  for (const name of head) {
+    const th = document.createElement('th');
+    th.scope = 'col';
+    th.textContent = name;
+    tr.append(th);
+  }
+  table.append(tr);
+  for (const row of rows) {
+    const line = document.createElement('tr');
+    row.forEach((value, i) => {
+      const cell = document.createElement(i === 0 ? 'th' : 'td');
+      if (i === 0) cell.scope = 'row';
+      cell.textContent = value;
+      line.append(cell);
+    });
+    table.append(line);
+  }
+}
+
+function downloadCsv() {
+  if (!current || !current.data) return;
+  save(new Blob([current.dataCsv], { type: 'text/csv' }), `${baseName(current.name)}.csv`);
+}
+
 function setInert(on) {
   for (const el of document.querySelectorAll('body > header, body > main')) el.inert = on;
   document.documentElement.classList.toggle('viewing', on);
@@ -494,7 +550,10 @@ function show(picture) {
   $('viewer').hidden = false;
   $('viewer-title').textContent = picture.name;
   $('view').hidden = true;
-  $('view').setAttribute('aria-label', `The picture ${picture.name}`);
+  // A chart's description is the picture's text alternative.
+  $('view').setAttribute('aria-label', picture.data
+    ? `The picture ${picture.name}: ${picture.data.description}` : `The picture ${picture.name}`);
+  showData(picture);
   $('stage').setAttribute('aria-label', `The picture ${picture.name}; arrow keys pan, + and - zoom`);
   const info = $('info');
   info.replaceChildren();
@@ -702,6 +761,7 @@ function wire() {
   $('close').addEventListener('click', close);
   $('more-texts').addEventListener('click', moreTexts);
   $('download-svg').addEventListener('click', downloadSvg);
+  $('download-csv').addEventListener('click', downloadCsv);
   window.addEventListener('popstate', () => {
     if (current && !(history.state && history.state.viewing)) leaveView();
   });

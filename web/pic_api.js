@@ -10,9 +10,11 @@
 const PIC_HEADER_SIZE = 17;
 
 // Reads `bytes` (a Uint8Array) with `Module`, an instance of createPicModule,
-// into {ok: true, status: 0, info, warning, shapes: ArrayBuffer} (or `svg`,
-// a string, with options.svg) or {ok: false, status: 1 or 2 (pictool's exit
-// status), error, info}. `info` has the members of `pictool info --json`
+// into {ok: true, status: 0, info, warning, shapes: ArrayBuffer, data,
+// dataCsv} (or `svg`, a string, with options.svg) or {ok: false, status: 1
+// or 2 (pictool's exit status), error, info}. `data` is the chart's data and
+// description as `pictool data` gives them (docs/chart-data.md), null for a
+// picture that is no chart, and `dataCsv` its CSV. `info` has the members of `pictool info --json`
 // that the page can know (no path, no SHA-256: the caller adds them),
 // `ended` in pictool's words and the picture's `frame`.
 function picRead(Module, bytes, options = {}) {
@@ -36,6 +38,9 @@ function picRead(Module, bytes, options = {}) {
       result.svg = new TextDecoder().decode(out);
     } else {
       result.shapes = out.slice().buffer;
+      const data = text(Module._web_data());
+      result.data = data ? JSON.parse(data) : null;
+      result.dataCsv = text(Module._web_data_csv());
     }
   }
   Module._web_release();

@@ -198,6 +198,21 @@ async function viewer(page, browserName) {
   pictoolOut(['convert', '--width', '640', bar, want]);
   check(png.name === 'bar.png', `the PNG is named ${png.name}`);
   samePng(want, got, `${browserName}: PNG of 640 (Enter) against cairo`);
+  // The Data panel: the chart's description, also the picture's text
+  // alternative, its table and its CSV, as pictool data gives them.
+  const chart = JSON.parse(pictoolOut(['data', bar]).stdout.toString());
+  const panel = await page.evaluate(() => ({
+    hidden: document.getElementById('data').hidden,
+    label: document.getElementById('view').getAttribute('aria-label'),
+    said: document.getElementById('data-description').textContent,
+    rows: document.querySelectorAll('#data-table tr').length,
+  }));
+  check(!panel.hidden && panel.said === chart.description && panel.label.endsWith(chart.description) &&
+    panel.rows === chart.categories.length + 1, `the Data panel shows ${JSON.stringify(panel)}`);
+  await page.click('#download-csv');
+  const csv = await h.download(page, 2);
+  check(csv.name === 'bar.csv' && csv.bytes.equals(pictoolOut(['data', '--format', 'csv', bar]).stdout),
+    `${browserName}: the downloaded CSV ${csv.name} is not pictool data's`);
   // Page Down and Page Up walk the gallery; Escape goes back to the button
   // of the picture on view, of two of the same name the second.
   await page.focus('#stage');

@@ -3,7 +3,8 @@
 // header, which the page names in words of its own), the same warning, the
 // same SVG to the byte when it is asked for, the same counts in the shape
 // list as in the facts, and the info panel's facts as `pictool info --json`
-// gives them, with the ending in `pictool info`'s words.
+// gives them, with the ending in `pictool info`'s words; and the chart's
+// data, its description and its CSV as `pictool data` gives them.
 //
 //   node identity.js PICTOOL MODULE_DIR FILE...
 'use strict';
@@ -83,6 +84,15 @@ async function main() {
     }
     if (!Buffer.from(web.svg, 'utf8').equals(native.stdout)) {
       fault('the SVG differs from pictool\'s');
+    }
+    const data = run(['data', file]);
+    const want = data.status === 0 ? JSON.stringify(JSON.parse(data.stdout.toString())) : 'null';
+    if (JSON.stringify(drawn.data) !== want) {
+      fault(`data ${JSON.stringify(drawn.data)}, pictool data ${want}`);
+    }
+    const csv = data.status === 0 ? run(['data', '--format', 'csv', file]).stdout.toString() : '';
+    if (drawn.dataCsv !== csv) {
+      fault(`CSV "${drawn.dataCsv}", pictool data "${csv}"`);
     }
     const warned = native.stderr.includes('warning: ');
     if (warned !== Boolean(web.warning) ||

@@ -64,6 +64,8 @@ const reader = await createReader();
 const d = reader.read(new ArrayBuffer(8));
 if (d.ok) {
   const t: string[] = d.texts;
+  const said: string | undefined = d.data?.description;
+  console.log(said, d.data?.series[0]?.values[0]);
   const drawn: boolean = await draw(d.shapes, new OffscreenCanvas(10, 10));
   console.log(t.join(''), drawn);
 }
@@ -90,7 +92,7 @@ const reader = await createReader();
 const out = process.argv.slice(2).map((f) => {
   const r = reader.read(readFileSync(f), { svg: true });
   const d = reader.read(readFileSync(f));
-  return { ok: r.ok, error: r.error, svg: r.svg, texts: d.texts };
+  return { ok: r.ok, error: r.error, svg: r.svg, texts: d.texts, data: d.data };
 });
 process.stdout.write(JSON.stringify(out));
 `);
@@ -106,6 +108,10 @@ process.stdout.write(JSON.stringify(out));
       const native = run(pictool, ['text', file]).split('\n').filter((t) => t !== '');
       ok = check(JSON.stringify(got.texts.filter((t) => t !== '')) === JSON.stringify(native),
         `${file}: texts ${JSON.stringify(got.texts)}, pictool text ${JSON.stringify(native)}`);
+      const data = spawnSync(pictool, ['data', file], { encoding: 'utf8' });
+      const chart = data.status === 0 ? JSON.stringify(JSON.parse(data.stdout)) : 'null';
+      ok = ok && check(JSON.stringify(got.data) === chart,
+        `${file}: data ${JSON.stringify(got.data)}, pictool data ${chart}`);
     }
     if (check(ok, `${file}: the package gives ${got.ok} "${got.error}", pictool ${want.status} "${message}"`)) same++;
   });

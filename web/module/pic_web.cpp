@@ -1,7 +1,9 @@
 // pic_web.cpp - the page's host: the filter linked in, one picture read by
 // the host's one reading (read_file.h) as pictool reads it, and told in
 // pictool's words and its info JSON (info_json.h). The page draws from the
-// picture's shape list (shape_list.h); the SVG, pictool's to the byte, is
+// picture's shape list (shape_list.h), with the chart's data and its
+// description as `pictool data` gives them (chart_json.h); the SVG,
+// pictool's to the byte, is
 // made only when asked for, by reading the file again. JavaScript reaches it
 // through the C routines at the end: it copies a file into web_input, calls
 // web_read and takes the results one by one.
@@ -12,6 +14,9 @@
 
 #include <emscripten/emscripten.h>
 
+#include "chart_collector.h"
+#include "chart_json.h"
+#include "chart_words.h"
 #include "heldfile.h"
 #include "info_json.h"
 #include "picture.h"
@@ -29,6 +34,26 @@ struct Result {
   std::string message, warning;
   std::string output; // the shape list, or the SVG when it was asked for
   std::string info;   // the info panel's facts, in JSON
+  // The chart's data as `pictool data` writes it, JSON and CSV; empty for
+  // a picture that is no chart, and with the SVG.
+  std::string data, csv;
+};
+
+// Hands every shape to two sinks: the shape list and the chart reading.
+class BothSinks final : public ShapeSink {
+public:
+  BothSinks(ShapeSink &a, ShapeSink &b) : a_(a), b_(b) {}
+  void begin(const Frame &frame) override {
+    a_.begin(frame);
+    b_.begin(frame);
+  }
+  void shape(const Shape &shape) override {
+    a_.shape(shape);
+    b_.shape(shape);
+  }
+
+private:
+  ShapeSink &a_, &b_;
 };
 
 struct State {
@@ -71,7 +96,10 @@ Result Read(const FilterApi &api, std::vector<uint8_t> bytes, bool svg) {
   ShapeListWriter shapes;
   StringSink document;
   SvgWriter svgWriter(document);
-  ShapeSink &sink = svg ? static_cast<ShapeSink &>(svgWriter) : shapes;
+  ChartCollector chart;
+  BothSinks listAndChart(shapes, chart);
+  ShapeSink &sink =
+      svg ? static_cast<ShapeSink &>(svgWriter) : listAndChart;
   PictureMaker maker(sink);
   ReadRequest request;
   request.observe = maker.observer();
@@ -87,6 +115,10 @@ Result Read(const FilterApi &api, std::vector<uint8_t> bytes, bool svg) {
       r.output = std::move(document.text);
     } else {
       r.output = shapes.bytes();
+      if (std::optional<ChartData> c = chart.chart(nullptr)) {
+        r.data = ChartJson(*c, nullptr, DescribeChart(*c));
+        r.csv = ChartCsv(*c);
+      }
     }
   }
   r.info = InfoOf(read, maker.frame());
@@ -128,6 +160,12 @@ EMSCRIPTEN_KEEPALIVE const char *web_warning() {
 }
 EMSCRIPTEN_KEEPALIVE const char *web_info() {
   return TheState().result.info.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char *web_data() {
+  return TheState().result.data.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char *web_data_csv() {
+  return TheState().result.csv.c_str();
 }
 // Lets the last result's memory go.
 EMSCRIPTEN_KEEPALIVE void web_release() { TheState().result = Result(); }

@@ -25,6 +25,44 @@ export interface PicInfo {
   [member: string]: unknown;
 }
 
+/** One series of a chart, as `pictool data` gives it. */
+export interface ChartSeries {
+  /** From the legend, or null. */
+  name: string | null;
+  /** In the numbers the Y axis shows (a pie: the shares, 0 to 1); null where not drawn. */
+  values: (number | null)[];
+  /** Each point's X, for XY charts only. */
+  x?: (number | null)[];
+  /** "#rrggbb". */
+  color: string;
+  /** "square", "diamond", "triangle", "triangle-down", "plus", "cross", when drawn. */
+  marker?: string;
+}
+
+/** A chart's data read back from its drawing (docs/chart-data.md of the project). */
+export interface ChartData {
+  schema: 'rorar-chart-data/1';
+  kind: 'bar' | 'stacked-bar' | 'line' | 'xy' | 'pie' | 'hlco' | 'unknown';
+  title: string[];
+  x_title: string[];
+  y_title: string[];
+  /** 1000 for "(Thousands)", and so on; else 1. */
+  y_multiplier: number;
+  x_multiplier: number;
+  /** The X labels as written; null where none is written. */
+  categories: (string | null)[];
+  series: ChartSeries[];
+  /** One drawing unit of the axis in its numbers; `y` null for a pie. */
+  resolution: { y: number | null; x?: number };
+  y_range?: [number, number];
+  x_range?: [number, number];
+  /** What could not be read, and why. */
+  notes: string[];
+  /** The chart in words, for a text alternative. */
+  description: string;
+  [member: string]: unknown;
+}
+
 /** A file that was read: its picture as a shape list (or, asked for, as SVG). */
 export interface PicPicture {
   ok: true;
@@ -33,6 +71,8 @@ export interface PicPicture {
   shapes?: ArrayBuffer;
   /** The texts of the picture, in drawing order (not with `svg: true`). */
   texts?: string[];
+  /** The chart's data and description, null for a picture that is no chart (not with `svg: true`). */
+  data?: ChartData | null;
   /** The picture as SVG, byte for byte pictool's (with `svg: true` only). */
   svg?: string;
   /** Present when the picture ends early: how far it was drawn. */
@@ -50,9 +90,13 @@ export interface PicRefusal {
 /** The reading of one file: narrow it on `ok`. */
 export type PicResult = PicPicture | PicRefusal;
 /** The reading asked for as a shape list (the default). */
-export type PicDrawing = (PicPicture & { shapes: ArrayBuffer; texts: string[]; svg?: undefined }) | PicRefusal;
+export type PicDrawing = (PicPicture & {
+  shapes: ArrayBuffer; texts: string[]; data: ChartData | null; svg?: undefined;
+}) | PicRefusal;
 /** The reading asked for as SVG. */
-export type PicSvg = (PicPicture & { svg: string; shapes?: undefined; texts?: undefined }) | PicRefusal;
+export type PicSvg = (PicPicture & {
+  svg: string; shapes?: undefined; texts?: undefined; data?: undefined;
+}) | PicRefusal;
 
 export type PicBytes = Uint8Array | ArrayBuffer | ArrayBufferView;
 

@@ -1,6 +1,7 @@
 // lotus-pic-reader: a Lotus PIC file's bytes in, its reading out (the
-// picture's shape list, its facts, its texts, the warning of a picture that
-// ends early, or why it was refused), and the shape list drawn onto a
+// picture's shape list, its facts, its texts, a chart's data and its
+// description, the warning of a picture that ends early, or why it was
+// refused), and the shape list drawn onto a
 // canvas, from the same WebAssembly build as the PIC viewer's page. The
 // module's bytes are inside the package: nothing is fetched, in Node as in
 // a browser.
@@ -27,7 +28,10 @@ function bytesOf(input, called) {
 function resultOf(r, svg) {
   if (!r.ok) return { ok: false, error: r.error, info: r.info };
   const out = svg ? { ok: true, info: r.info, svg: r.svg }
-    : { ok: true, info: r.info, shapes: r.shapes, texts: textsOf(openShapeList(r.shapes)) };
+    : {
+      ok: true, info: r.info, shapes: r.shapes, texts: textsOf(openShapeList(r.shapes)),
+      data: r.data,
+    };
   if (r.warning) out.warning = r.warning;
   return out;
 }
