@@ -86,8 +86,32 @@ OPTIONAL_LABELS='^(browser|web|sandbox|packages|python|chart-data)$'
 # run_ctest DIR [CTEST ARGS...]: runs one tree's suite, but the tests of
 # OPTIONAL_LABELS.
 run_ctest() {
+  local out status=0
+  out=$(mktemp)
   ctest --test-dir "$1" -j "$JOBS" --output-on-failure --timeout 600 \
-    -LE "$OPTIONAL_LABELS" "${@:2}"
+    -LE "$OPTIONAL_LABELS" "${@:2}" | tee "$out" || status=$?
+  tell_skipped "$1" "$out"
+  rm -f "$out"
+  return "$status"
+}
+
+# tell_skipped DIR CTEST_OUTPUT: the tests that ctest's run in DIR skipped,
+# each with the reason it gave (the last line it printed), which ctest's
+# own summary leaves out.
+tell_skipped() {
+  local names name reason
+  names=$(sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (Skipped)$/\1/p' "$2")
+  [ -n "$names" ] || return 0
+  echo "Skipped tests, and why:"
+  while IFS= read -r name; do
+    reason=$(awk -v test="$name" '
+      /^[0-9]+\/[0-9]+ Test: / { current = substr($0, index($0, "Test: ") + 6); output = 0; next }
+      current != test { next }
+      /^Output:$/ { output = 1; next }
+      /^<end of output>$/ { print last; exit }
+      output && NF && !/^-+$/ { last = $0 }' "$1/Testing/Temporary/LastTest.log" 2>/dev/null)
+    echo "  $name: ${reason:-it gave no reason}"
+  done <<<"$names"
 }
 
 # run_labelled DIR LABEL [CTEST ARGS...]: runs the tests of one label, with
