@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <utility>
 
 #include "read_file.h"
@@ -20,9 +21,23 @@ namespace rorar::host {
 constexpr size_t kImageMaxBytes = size_t{64} << 20;
 constexpr uint64_t kImageMaxObjects = 100000;
 constexpr int kImageMaxMilliseconds = 1000;
-constexpr const char *kImageTooLargeMessage =
-    "the chart is larger than an image viewer draws (64 MiB, 100,000 "
-    "objects or 1 s); convert it with pictool, which draws it whole";
+
+// What a chart past the budget is told, in the limits' own figures: "the
+// chart is larger than an image viewer draws (64 MiB, 100,000 objects or
+// 1 s); convert it with pictool, which draws it whole".
+inline std::string ImageTooLargeMessage() {
+  std::string objects = std::to_string(kImageMaxObjects);
+  for (size_t at = objects.size(); at > 3; at -= 3) {
+    objects.insert(at - 3, ",");
+  }
+  const int ms = kImageMaxMilliseconds;
+  const std::string time = ms % 1000 == 0 ? std::to_string(ms / 1000) + " s"
+                                          : std::to_string(ms) + " ms";
+  return "the chart is larger than an image viewer draws (" +
+         std::to_string(kImageMaxBytes >> 20) + " MiB, " + objects +
+         " objects or " + time + "); convert it with pictool, which draws it " +
+         "whole";
+}
 
 // The size an image is drawn at when the program asks for none: the frame
 // fitted into kImageNaturalSide pixels square, sharp on the screens of today

@@ -26,9 +26,6 @@ struct Context {
   int w = 0, h = 0;
 };
 
-// Past the budget or the size an image program reads.
-constexpr const char *kTooLargeMessage = kImageTooLargeMessage;
-
 void Fail(GError **error, GdkPixbufError code, const std::string &why) {
   g_set_error(error, GDK_PIXBUF_ERROR, code, "Lotus PIC: %s", why.c_str());
 }
@@ -153,7 +150,7 @@ gboolean Finish(Context *c, GError **error) {
     return FALSE;
   }
   if (r.cut && !IsThumbnailSize(c->w, c->h)) {
-    Fail(error, GDK_PIXBUF_ERROR_FAILED, kTooLargeMessage);
+    Fail(error, GDK_PIXBUF_ERROR_FAILED, ImageTooLargeMessage());
     return FALSE;
   }
   maker.finish();
@@ -203,7 +200,7 @@ gboolean LoadIncrement(gpointer context, const guchar *buf, guint size,
                        GError **error) {
   auto *c = static_cast<Context *>(context);
   if (size > kMaxBytes - c->bytes.size()) {
-    Fail(error, GDK_PIXBUF_ERROR_INSUFFICIENT_MEMORY, kTooLargeMessage);
+    Fail(error, GDK_PIXBUF_ERROR_INSUFFICIENT_MEMORY, ImageTooLargeMessage());
     return FALSE;
   }
   bool checked = c->bytes.size() >= sizeof kPicHeader;

@@ -40,7 +40,7 @@ bool ReadDevice(QIODevice *device, std::vector<uint8_t> *bytes) {
         return true;
       }
       if (static_cast<size_t>(n) > kImageMaxBytes - bytes->size()) {
-        Warn(kImageTooLargeMessage);
+        Warn(ImageTooLargeMessage());
         return false;
       }
       bytes->insert(bytes->end(), piece, piece + n);
@@ -93,7 +93,7 @@ bool ReadWithin(std::vector<uint8_t> bytes, ShapeSink &sink) {
     return false;
   }
   if (r.cut) {
-    Warn(kImageTooLargeMessage);
+    Warn(ImageTooLargeMessage());
     return false;
   }
   maker.finish();

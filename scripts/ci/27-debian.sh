@@ -1,12 +1,8 @@
 #!/usr/bin/env bash
-# The Debian packages: built with dpkg-buildpackage from a copy of the tree,
-# lintian with no error or warning, then installed with dpkg in a bubblewrap
-# overlay of /usr, /etc and /var, where pictool, the MIME type, the loader,
-# the thumbnailer, the development files and opening a chart in Eye of GNOME
-# are tried, and purged (tests/debian/packages_test.sh); then the desktop's
-# own programs on them: GNOME's thumbnail factory, tumbler, Eye of GNOME,
-# gThumb and gio open (tests/desktop/clients_test.sh). About a minute on two
-# cores once the packages it needs are installed.
+# The Debian packages, built with dpkg-buildpackage from a copy of the tree,
+# lintian-clean, installed and purged (tests/debian/packages_test.sh), and
+# the desktop's own programs on them (tests/desktop/clients_test.sh). About
+# a minute on two cores once the packages it needs are installed.
 set -euo pipefail
 source "$(dirname "$0")/../lib/common.sh"
 # What dpkg-buildpackage needs (debian/control's Build-Depends without the

@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
-# Where texts land as Chromium draws pictool's SVG, and the real charts of
-# the 1980s beside the project (../shared/real-pic; for a clone, beside the
-# checkout it was cloned from when that is a folder here) when they are there:
-# nothing outside the page in SVG or PNG, the PNG as Chromium draws the
-# SVG, drawn with the Liberation set of testkit/fonts.sh (tests/charts).
-# About 15 seconds once the g++ tree is built.
+# Where texts land as Chromium draws pictool's SVG, on the samples and the
+# real charts beside the project (../shared/real-pic; for a clone, beside
+# the checkout it was cloned from when that is a folder here) when they are
+# there (tests/charts/charts_test.sh). About 15 seconds once the g++ tree is
+# built.
 set -euo pipefail
 source "$(dirname "$0")/../lib/common.sh"
 need_pkgs chromium fonts-liberation fontconfig cmake make g++ libcairo2-dev libharfbuzz-dev \

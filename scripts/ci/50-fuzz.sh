@@ -49,9 +49,11 @@ fuzz() {
   local name=$1 fuzzer=$2 artifacts=$3 regressions=$4
   shift 4
   local status=0
-  # The loader's font faces stay with its thread from one image to the next,
-  # one for every face name it meets, and the fuzzer makes up many: its
-  # memory grows with them.
+  # The cairo writers' font faces (host/font_faces.h) stay with their
+  # thread from one picture to the next, one for every font name, weight and
+  # slant met, and the fuzzers make up many names: the memory of the targets
+  # that draw (the host's and the loader's) grows with them, hence the bound
+  # on it.
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     LSAN_OPTIONS=suppressions=$ROOT/tests/lsan.supp:print_suppressions=0 \
     "$fuzzer" -max_total_time="$seconds" -max_len=12288 -timeout=10 \

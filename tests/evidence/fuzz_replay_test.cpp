@@ -41,8 +41,8 @@ TEST(FuzzReplay, SeedCorpus) {
 }
 
 // The edits of whole opcodes keep the control bytes and the header, stay
-// within the size allowed, change the file more often than not, and the same seed
-// makes the same edit.
+// within the size allowed, change the file more often than not, and the same
+// seed makes the same edit.
 TEST(OpcodeMutator, EditsWithinTheSizeAllowed) {
   using rorar::fuzz::MutateOpcodes;
   constexpr size_t kPrefix = rorar::fuzz::kControlBytes;
