@@ -11,11 +11,11 @@
 //    PDF, plain text). A character that cannot be shown becomes '?': a byte
 //    that the set has no character for, every control character (C0, DEL
 //    and C1, U+0080 to U+009F), and every non-character (U+FDD0 to U+FDEF,
-//    U+FFFE and U+FFFF of every plane), which cairo refuses. ISO 8859-1 gives C1 controls for the
-//    bytes 0x80 to 0x9F; they have no glyph, XML 1.0 discourages them and
-//    XML 1.1 allows them only as character references, so they are kept out
-//    of every document. In CP437 and CP850 those bytes are letters, and come
-//    through.
+//    U+FFFE and U+FFFF of every plane), which cairo refuses. ISO 8859-1 gives
+//    C1 controls for the bytes 0x80 to 0x9F; they have no glyph, XML 1.0
+//    discourages them and XML 1.1 allows them only as character references, so
+//    they are kept out of every document. In CP437 and CP850 those bytes are
+//    letters, and come through.
 //  - codePoints(): every character as it is, for formats that can escape
 //    anything (JSON); a byte without a character is U+FFFD.
 #pragma once
