@@ -173,7 +173,7 @@ void SvgWriter::begin(const Frame &f) {
         .num(f.height())
         .put("\" fill=\"")
         .color(f.background)
-        .put("\"/>\n");
+        .put("\" stroke=\"none\"/>\n");
   }
 }
 
@@ -264,7 +264,8 @@ void SvgWriter::text(const Shape &s) {
   attributes_.clear();
   Writer a(attributes_);
   if (outliner_ != nullptr) {
-    a.put(" fill=\"").color(s.pen).put("\"");
+    // No stroke: some renderers carry one over from a group before.
+    a.put(" fill=\"").color(s.pen).put("\" stroke=\"none\"");
     std::string outline = outliner_->outline(s, p);
     if (outline.empty()) {
       return;
