@@ -168,7 +168,7 @@ if command -v python3 >/dev/null; then
     if [ "$fill" = - ]; then
       grep -q '^<rect x="0" y="0"' "$T/bg.svg" && fail "--background none: the SVG paints its page"
     else
-      grep -q "^<rect x=\"0\" y=\"0\" width=\"3200\" height=\"2311\" fill=\"$fill\"/>" "$T/bg.svg" ||
+      grep -q "^<rect x=\"0\" y=\"0\" width=\"3200\" height=\"2311\" fill=\"$fill\"[ />]" "$T/bg.svg" ||
         fail "--background $colour: $(grep -m1 '^<rect' "$T/bg.svg")"
     fi
   done <<CASES
