@@ -45,6 +45,19 @@ LoadedFilter::~LoadedFilter() {
   }
 }
 
+std::string FolderOf(const void *anchor) {
+  Dl_info self{};
+  if (dladdr(anchor, &self) == 0 || self.dli_fname == nullptr) {
+    return {};
+  }
+  char real[PATH_MAX];
+  std::string file = realpath(self.dli_fname, real) != nullptr
+                         ? std::string(real)
+                         : std::string(self.dli_fname);
+  size_t slash = file.rfind('/');
+  return slash == std::string::npos ? "." : file.substr(0, slash);
+}
+
 const FilterApi *FilterBeside(const void *anchor, const char *relative,
                               std::string *error) {
   struct Load {
@@ -53,17 +66,11 @@ const FilterApi *FilterBeside(const void *anchor, const char *relative,
   };
   static const Load loaded = [&] {
     Load l;
-    Dl_info self{};
-    if (dladdr(anchor, &self) == 0 || self.dli_fname == nullptr) {
+    std::string dir = FolderOf(anchor);
+    if (dir.empty()) {
       l.error = "the module cannot find its own file";
       return l;
     }
-    char real[PATH_MAX];
-    std::string file = realpath(self.dli_fname, real) != nullptr
-                           ? std::string(real)
-                           : std::string(self.dli_fname);
-    size_t slash = file.rfind('/');
-    std::string dir = slash == std::string::npos ? "." : file.substr(0, slash);
     l.filter = LoadedFilter::open(dir + "/" + relative, &l.error);
     return l;
   }();

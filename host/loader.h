@@ -42,4 +42,8 @@ private:
 const FilterApi *FilterBeside(const void *anchor, const char *relative,
                               std::string *error);
 
+// The folder of the file that holds `anchor`, links resolved; empty when
+// it cannot be told.
+std::string FolderOf(const void *anchor);
+
 } // namespace rorar::host

@@ -10,6 +10,8 @@ namespace rorar::pixbuf {
 
 const host::FilterApi *Filter(std::string *) { return &test::Api(); }
 
+const char *Translated(const char *msgid) { return msgid; }
+
 } // namespace rorar::pixbuf
 
 namespace rorar::fuzz {

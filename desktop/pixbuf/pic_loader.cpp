@@ -26,8 +26,10 @@ struct Context {
   int w = 0, h = 0;
 };
 
+// The GError of a failure, its words in the user's language.
 void Fail(GError **error, GdkPixbufError code, const std::string &why) {
-  g_set_error(error, GDK_PIXBUF_ERROR, code, "Lotus PIC: %s", why.c_str());
+  g_set_error(error, GDK_PIXBUF_ERROR, code, "Lotus PIC: %s",
+              Translated(why.c_str()));
 }
 
 // The GError code of a reading that failed.
@@ -49,7 +51,8 @@ const FilterApi *FilterOr(GError **error) {
   std::string why;
   const FilterApi *api = Filter(&why);
   if (api == nullptr) {
-    Fail(error, GDK_PIXBUF_ERROR_FAILED, "cannot load the filter: " + why);
+    Fail(error, GDK_PIXBUF_ERROR_FAILED,
+         std::string(Translated("cannot load the filter")) + ": " + why);
   }
   return api;
 }

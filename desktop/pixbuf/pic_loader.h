@@ -26,6 +26,11 @@ namespace rorar::pixbuf {
 // filter linked into it.
 const host::FilterApi *Filter(std::string *error);
 
+// The message `msgid` in the user's language where the loader's catalogue
+// (the gettext domain "rorar-udi") has it, else itself. The module reads
+// the catalogues installed with it; the fuzz target has none.
+const char *Translated(const char *msgid);
+
 // The budget of a program that opens images (image_budget.h).
 constexpr size_t kMaxBytes = host::kImageMaxBytes;
 

@@ -126,6 +126,25 @@ kde gio,fast,xdg-mime,qt pict.pic image/x-hdr
 kde gio,fast,xdg-mime,qt text.pic image/x-hdr
 CASES
 
+# The type's name in the languages that shared-mime-info names its image
+# types in, as the database has it and as GIO gives it to a file manager.
+for lang in de es fr it ja nl pl pt pt_BR zh_CN zh_TW; do
+  grep -q "<comment xml:lang=\"$lang\">" "$T/gnome/mime/image/x-lotus-pic.xml" ||
+    fail "the type has no name in $lang"
+done
+if /usr/bin/python3 -c 'import gi; from gi.repository import Gio' 2>/dev/null; then
+  while read -r lang name; do
+    got=$(clean_env gnome LANGUAGE="$lang" LC_ALL=C.UTF-8 /usr/bin/python3 -c \
+      'from gi.repository import Gio; print(Gio.content_type_get_description("image/x-lotus-pic"))')
+    [ "$got" = "$name" ] || fail "GIO names the type '$got' in $lang, not '$name'"
+  done <<CASES
+de Lotus-1-2-3-Diagramm
+fr graphique Lotus 1-2-3
+ja Lotus 1-2-3 グラフ
+en Lotus 1-2-3 chart
+CASES
+fi
+
 # file(1) with the fragment alone names a chart whatever its name, and
 # nothing else.
 for f in chart.pic chart.dat header-only.dat; do

@@ -19,6 +19,7 @@
  *
  * The loaders are those of GDK_PIXBUF_MODULE_FILE. Exits 0 when all holds. */
 #include <gdk-pixbuf/gdk-pixbuf.h>
+#include <locale.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -285,6 +286,8 @@ static void tell_verdict(const char *path) {
 }
 
 int main(int argc, char **argv) {
+  /* The messages in the language of the environment, as in a program. */
+  setlocale(LC_ALL, "");
   if (argc == 4 && strcmp(argv[1], "same") == 0) {
     check_loaded(argv[2], argv[3], 0);
   } else if (argc == 5 && strcmp(argv[1], "sized") == 0) {

@@ -130,6 +130,19 @@ GDK_PIXBUF_MODULE_FILE=$T/installed.cache outside gdk-pixbuf-thumbnailer -s 128 
   "$SAMPLES/pie.pic" "$T/thumb-installed.png" || fail "thumbnailer, installed"
 "$CHECK" sized "$SAMPLES/pie.pic" 128 "$T/thumb-installed.png" ||
   fail "the installed module's thumbnail"
+# The installed module speaks the user's language: its catalogues are found
+# beside it.
+printf 'a plain text file\n' >"$T/not-pic.pic"
+while read -r lang words; do
+  GDK_PIXBUF_MODULE_FILE=$T/installed.cache LC_ALL=C.UTF-8 LANGUAGE=$lang \
+    outside "$CHECK" verdict "$T/not-pic.pic" >"$T/verdict.txt"
+  grep -qF "$words" "$T/verdict.txt" || fail "the loader in $lang: $(cat "$T/verdict.txt")"
+done <<CASES
+de keine Lotus-PIC-Datei
+fr pas un fichier Lotus PIC
+ja Lotus PIC ファイルではありません
+en not a Lotus PIC file
+CASES
 
 mkdir "$T/other"
 printf 'a plain text file\n' >"$T/other/notes.pic"
