@@ -26,12 +26,27 @@ void PutNumber(std::string *out, double v) {
   out->append(s, static_cast<size_t>(n));
 }
 
+// A thread's HarfBuzz buffer, reused for every text it shapes and freed
+// when the thread ends (a batch's workers end before the program does).
+class ThreadBuffer {
+public:
+  ThreadBuffer() : buffer_(hb_buffer_create()) {}
+  ~ThreadBuffer() { hb_buffer_destroy(buffer_); }
+  ThreadBuffer(const ThreadBuffer &) = delete;
+  ThreadBuffer &operator=(const ThreadBuffer &) = delete;
+  hb_buffer_t *get() const { return buffer_; }
+
+private:
+  hb_buffer_t *buffer_;
+};
+
 } // namespace
 
 void ShapeText(hb_font_t *font, const std::string &text, ShapedText *out) {
   out->glyphs.clear();
   out->advance = 0;
-  thread_local hb_buffer_t *buffer = hb_buffer_create();
+  thread_local ThreadBuffer held;
+  hb_buffer_t *buffer = held.get();
   hb_buffer_reset(buffer);
   hb_buffer_add_utf8(buffer, text.data(), static_cast<int>(text.size()), 0,
                      static_cast<int>(text.size()));
