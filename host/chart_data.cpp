@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <map>
 #include <numeric>
+#include <set>
+#include <tuple>
 #include <utility>
 
 namespace rorar::host {
@@ -274,6 +276,7 @@ public:
   }
 
   std::optional<ChartData> read(std::string *why) {
+    taken_.assign(texts_.size(), false);
     if (findYAxis()) {
       return readAxisChart(why);
     }
@@ -337,6 +340,27 @@ private:
     // Ticks: short horizontal lines with a number ending just left of them.
     std::map<long, std::vector<std::pair<double, double>>> byAxis;
     std::map<long, std::vector<size_t>> labelsOf;
+    std::set<std::pair<long, size_t>> seen; // (axis, text) taken
+    // The numbers among the texts, by height on the page.
+    struct Number {
+      double cy;
+      size_t text;
+      double value;
+      bool operator<(double y) const { return cy < y; }
+    };
+    std::vector<Number> numbers;
+    double tallest = 0;
+    for (size_t i = 0; i < texts_.size(); i++) {
+      if (!texts_[i].upright) {
+        continue;
+      }
+      if (std::optional<double> v = LabelNumber(texts_[i].text)) {
+        numbers.push_back({texts_[i].cy, i, *v});
+        tallest = std::max(tallest, texts_[i].size);
+      }
+    }
+    std::sort(numbers.begin(), numbers.end(),
+              [](const Number &a, const Number &b) { return a.cy < b.cy; });
     for (const Seg &s : segs_) {
       if (!s.horizontal() || s.length() < 5) {
         continue;
@@ -346,22 +370,22 @@ private:
       const bool tick = s.length() <= 90;
       double x0 = std::min(s.a.x, s.b.x), x1 = std::max(s.a.x, s.b.x);
       const long axis = std::lround(tick ? x1 : x0);
-      for (size_t i = 0; i < texts_.size(); i++) {
-        const Txt &t = texts_[i];
-        if (!t.upright || std::fabs(t.cy - s.a.y) > t.size * 0.6 ||
-            t.right > x0 + 5 || t.right < x0 - 4 * t.size) {
+      // The numbers level with it (a few: labels do not pile up).
+      auto n = std::lower_bound(numbers.begin(), numbers.end(),
+                                s.a.y - tallest * 0.6);
+      for (int tries = 0;
+           n != numbers.end() && tries < 64 && n->cy <= s.a.y + tallest * 0.6;
+           ++n, ++tries) {
+        const Txt &t = texts_[n->text];
+        if (std::fabs(t.cy - s.a.y) > t.size * 0.6 || t.right > x0 + 5 ||
+            t.right < x0 - 4 * t.size) {
           continue;
         }
-        std::vector<size_t> &taken = labelsOf[axis];
-        if (std::find(taken.begin(), taken.end(), i) != taken.end()) {
-          break;
+        if (seen.insert({axis, n->text}).second) {
+          byAxis[axis].push_back({s.a.y, n->value});
+          labelsOf[axis].push_back(n->text);
         }
-        std::optional<double> v = LabelNumber(t.text);
-        if (v) {
-          byAxis[axis].push_back({s.a.y, *v});
-          taken.push_back(i);
-          break;
-        }
+        break;
       }
     }
     long best = 0;
@@ -390,7 +414,7 @@ private:
     y_.b = (hi->second - lo->second) / (hi->first - lo->first);
     y_.a = lo->second - y_.b * lo->first;
     for (size_t i : labelsOf[best]) {
-      used_.push_back(i);
+      taken_[i] = true;
     }
     plot_.l = static_cast<double>(best);
     plot_.t = ticks[0].first;
@@ -430,9 +454,7 @@ private:
     return true;
   }
 
-  bool used(size_t i) const {
-    return std::find(used_.begin(), used_.end(), i) != used_.end();
-  }
+  bool used(size_t i) const { return taken_[i]; }
 
   // The lines that draw series: not the frame, the grid, the ticks or the
   // zero line, which are full spans of the plot or outside it.
@@ -519,25 +541,34 @@ private:
         keys.push_back({BoxOf({s.a, s.b}), s.color, "", false, s.order});
       }
     }
+    // By height, to look only at those level with a text.
+    std::sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) {
+      return a.box.cy() < b.box.cy();
+    });
     for (size_t i = 0; i < texts_.size(); i++) {
       const Txt &t = texts_[i];
       if (!t.upright || used(i) || plot_.holds({t.cx, t.cy}, 0)) {
         continue;
       }
       const Key *best = nullptr;
-      for (const Key &k : keys) {
-        double gap = t.left - k.box.r;
-        if (gap < -2 || gap > 6 * t.size ||
-            std::fabs(k.box.cy() - t.cy) > t.size * 0.75) {
+      auto from = std::lower_bound(
+          keys.begin(), keys.end(), t.cy - t.size * 0.75,
+          [](const Key &k, double y) { return k.box.cy() < y; });
+      int tries = 0;
+      for (auto k = from;
+           k != keys.end() && tries < 64 && k->box.cy() <= t.cy + t.size * 0.75;
+           ++k, ++tries) {
+        double gap = t.left - k->box.r;
+        if (gap < -2 || gap > 6 * t.size) {
           continue;
         }
-        if (!best || k.box.r > best->box.r) {
-          best = &k;
+        if (!best || k->box.r > best->box.r) {
+          best = &*k;
         }
       }
       if (best) {
         legend_.push_back({t.text, *best});
-        used_.push_back(i);
+        taken_[i] = true;
       }
     }
   }
@@ -641,16 +672,11 @@ private:
                                     : plot_.w();
     for (size_t i : labels) {
       const Txt &t = texts_[i];
-      size_t best = 0;
-      for (size_t k = 1; k < pos.size(); k++) {
-        if (std::fabs(pos[k] - t.cx) < std::fabs(pos[best] - t.cx)) {
-          best = k;
-        }
-      }
+      size_t best = Nearest(pos, t.cx);
       if (!pos.empty() && std::fabs(pos[best] - t.cx) <= spacing / 2 + 1 &&
           !out[best]) {
         out[best] = t.text;
-        used_.push_back(i);
+        taken_[i] = true;
       }
     }
     return out;
@@ -739,14 +765,14 @@ private:
     return pos;
   }
 
+  // The index of the position nearest `x` among `pos`, which is sorted.
   static size_t Nearest(const std::vector<double> &pos, double x) {
-    size_t best = 0;
-    for (size_t k = 1; k < pos.size(); k++) {
-      if (std::fabs(pos[k] - x) < std::fabs(pos[best] - x)) {
-        best = k;
-      }
+    size_t k = static_cast<size_t>(std::lower_bound(pos.begin(), pos.end(), x) -
+                                   pos.begin());
+    if (k == pos.size()) {
+      return pos.empty() ? 0 : k - 1;
     }
-    return best;
+    return k > 0 && x - pos[k - 1] < pos[k] - x ? k - 1 : k;
   }
 
   bool readBars(ChartData *c, const std::vector<const Poly *> &bars,
@@ -756,19 +782,16 @@ private:
     // Series by fill colour, in the order they are first drawn.
     std::vector<uint32_t> colours;
     std::map<uint32_t, size_t> count;
+    std::map<std::pair<double, double>, uint32_t> spans;
     bool stacked = false;
     for (const Poly *p : bars) {
       if (std::find(colours.begin(), colours.end(), p->fill) == colours.end()) {
         colours.push_back(p->fill);
       }
       count[p->fill]++;
-      for (const Poly *q : bars) {
-        if (q != p && q->fill != p->fill &&
-            std::fabs(q->box.l - p->box.l) < 1.5 &&
-            std::fabs(q->box.r - p->box.r) < 1.5) {
-          stacked = true;
-        }
-      }
+      // Bars of two colours over one span stand on each other.
+      auto [at, fresh] = spans.insert({{p->box.l, p->box.r}, p->fill});
+      stacked = stacked || (!fresh && at->second != p->fill);
     }
     size_t most = 0;
     for (const auto &[col, n] : count) {
@@ -893,6 +916,34 @@ private:
     };
     std::vector<Stick> sticks;
     size_t others = 0;
+    // The short horizontal ticks by colour and the X of the end they meet
+    // a stick at, with their heights: a tick left of its stick (an open)
+    // ends there, one right of it (a close) starts there.
+    std::map<std::tuple<uint32_t, long, bool>, std::vector<double>> ticksAt;
+    for (const Seg &h : lines) {
+      if (h.horizontal() && h.length() <= kMarkerMax && h.length() > 0) {
+        ticksAt[{h.color, std::lround(std::max(h.a.x, h.b.x)), true}].push_back(
+            h.a.y);
+        ticksAt[{h.color, std::lround(std::min(h.a.x, h.b.x)), false}]
+            .push_back(h.a.y);
+      }
+    }
+    for (auto &[key, ys] : ticksAt) {
+      std::sort(ys.begin(), ys.end());
+    }
+    // The first tick on the stick from `high` to `low`.
+    auto tickOn = [&](uint32_t color, double x, bool left, double high,
+                      double low) -> std::optional<double> {
+      auto it = ticksAt.find({color, std::lround(x), left});
+      if (it == ticksAt.end()) {
+        return std::nullopt;
+      }
+      auto y = std::lower_bound(it->second.begin(), it->second.end(), high - 1);
+      if (y == it->second.end() || *y > low + 1) {
+        return std::nullopt;
+      }
+      return *y;
+    };
     for (const Seg &v : lines) {
       if (!v.vertical() || v.length() < 1) {
         if (!v.horizontal() || v.length() > kMarkerMax) {
@@ -901,20 +952,8 @@ private:
         continue;
       }
       Stick st{v.a.x, std::min(v.a.y, v.b.y), std::max(v.a.y, v.b.y), {}, {}};
-      for (const Seg &h : lines) {
-        if (!h.horizontal() || h.length() > kMarkerMax || h.color != v.color) {
-          continue;
-        }
-        double x0 = std::min(h.a.x, h.b.x), x1 = std::max(h.a.x, h.b.x);
-        if (h.a.y < st.high - 1 || h.a.y > st.low + 1) {
-          continue;
-        }
-        if (std::fabs(x1 - st.x) < 1) {
-          st.open = h.a.y;
-        } else if (std::fabs(x0 - st.x) < 1) {
-          st.close = h.a.y;
-        }
-      }
+      st.open = tickOn(v.color, st.x, true, st.high, st.low);
+      st.close = tickOn(v.color, st.x, false, st.high, st.low);
       if (st.open || st.close) {
         sticks.push_back(st);
       } else {
@@ -958,6 +997,23 @@ private:
                        "high and low its ends, open the tick to its left, "
                        "close the tick to its right");
     return true;
+  }
+
+  // The markers of `color` within 2 units of `p`.
+  static std::vector<size_t> markersNear(
+      const std::map<std::tuple<uint32_t, long, long>, std::vector<size_t>> &at,
+      uint32_t color, const P &p) {
+    std::vector<size_t> found;
+    const long x = std::lround(p.x), y = std::lround(p.y);
+    for (long dx = -2; dx <= 2; dx++) {
+      for (long dy = -2; dy <= 2; dy++) {
+        auto it = at.find({color, x + dx, y + dy});
+        if (it != at.end()) {
+          found.insert(found.end(), it->second.begin(), it->second.end());
+        }
+      }
+    }
+    return found;
   }
 
   // The points of one series: its colour and marker.
@@ -1012,7 +1068,13 @@ private:
       groups.push_back({color, shape, order, {}});
       return groups.back();
     };
-    std::vector<bool> markerTaken(markers.size(), false);
+    // The markers by colour and place, to find those on a run's corners.
+    std::map<std::tuple<uint32_t, long, long>, std::vector<size_t>> markerAt;
+    for (size_t m = 0; m < markers.size(); m++) {
+      markerAt[{markers[m].color, std::lround(markers[m].at.x),
+                std::lround(markers[m].at.y)}]
+          .push_back(m);
+    }
     std::map<size_t, std::vector<size_t>> runs;
     for (size_t i = 0; i < lines.size(); i++) {
       runs[root(i)].push_back(i);
@@ -1024,14 +1086,11 @@ private:
         pts.push_back(lines[i].b);
       }
       std::map<std::string, size_t> shapes;
-      for (size_t m = 0; m < markers.size(); m++) {
-        if (markers[m].color != lines[r].color) {
-          continue;
-        }
-        for (const P &p : pts) {
-          if (Near(markers[m].at, p, 2)) {
+      std::set<size_t> counted;
+      for (const P &p : pts) {
+        for (size_t m : markersNear(markerAt, lines[r].color, p)) {
+          if (counted.insert(m).second) {
             shapes[markers[m].shape]++;
-            break;
           }
         }
       }
@@ -1132,7 +1191,7 @@ private:
   bool readXY(ChartData *c, const std::vector<Group> &groups, const Fit &x,
               const std::vector<size_t> &labels) {
     for (size_t i : labels) {
-      used_.push_back(i);
+      taken_[i] = true;
     }
     c->kind = ChartKind::XY;
     c->xResolution = std::fabs(x.b);
@@ -1141,16 +1200,20 @@ private:
     for (size_t gi = 0; gi < groups.size(); gi++) {
       const Group &g = groups[gi];
       ChartSeries s = seriesOf(g);
-      std::vector<P> seen;
+      // Each point once: a run's corners and its markers repeat them.
+      std::set<std::pair<long, long>> seen;
       for (const P &p : g.points) {
+        const long px = std::lround(p.x), py = std::lround(p.y);
         bool again = false;
-        for (const P &q : seen) {
-          again = again || Near(p, q, 1);
+        for (long dx = -1; dx <= 1 && !again; dx++) {
+          for (long dy = -1; dy <= 1 && !again; dy++) {
+            again = seen.count({px + dx, py + dy}) != 0;
+          }
         }
         if (again) {
           continue;
         }
-        seen.push_back(p);
+        seen.insert({px, py});
         s.x.push_back(Rounded(x.at(p.x), *c->xResolution));
         s.values.push_back(valueAt(p.y));
       }
@@ -1180,7 +1243,8 @@ private:
     }
     std::optional<Slice> best;
     double bestSpread = 0.04;
-    for (size_t c = 0; c < n; c++) {
+    // The centre is the first corner or the last, the arc the rest.
+    for (size_t c : {size_t{0}, n - 1}) {
       double sum = 0, lo = 1e300, hi = 0;
       for (size_t i = 0; i < n; i++) {
         if (i != c) {
@@ -1333,7 +1397,7 @@ private:
   std::vector<Seg> segs_;
   std::vector<Poly> polys_;
   std::vector<Txt> texts_;
-  std::vector<size_t> used_; // texts read as labels or legend entries
+  std::vector<bool> taken_; // texts read as labels or legend entries
   std::vector<Entry> legend_;
   Fit y_;
   Box plot_;
