@@ -1312,13 +1312,15 @@ private:
     plot_ = pie;
     {
       std::vector<Marker> none;
-      std::vector<Seg> outside;
+      std::vector<Seg> outside, unmarked;
       for (const Seg &sg : segs_) {
         if (!pie.holds(sg.a, 0) || !pie.holds(sg.b, 0)) {
           outside.push_back(sg);
         }
       }
-      FindMarkers(outside, &none, &outside);
+      // The rest goes elsewhere: appended to `outside` while it is read,
+      // it would never end.
+      FindMarkers(outside, &none, &unmarked);
       findLegend(none, {});
     }
     // Titles above and below the pie, about its middle; the rest are the
