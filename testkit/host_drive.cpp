@@ -10,6 +10,7 @@
 #include "read_file.h"
 #include "svg.h"
 #include "text_decoder.h"
+#include "trace_json.h"
 #ifdef RORAR_FUZZ_CAIRO
 #include "cairo_render.h"
 #endif
@@ -191,11 +192,31 @@ std::string CheckHostInput(const uint8_t *data, size_t size) {
   host::PictureMaker maker(writers, decoder);
   host::ReadRequest request;
   request.observe = maker.observer();
+  // Every call as pictool trace writes it: JSON of printable ASCII alone,
+  // every other character escaped.
+  std::string trace;
+  request.observeCall = [&trace, &decoder](const host::Call &call) {
+    if (!trace.empty()) {
+      return;
+    }
+    const std::string json = host::JsonOf(call, true, decoder);
+    for (char c : json) {
+      if (c < 0x20 || c > 0x7E) {
+        trace = "a trace line holds a byte that is not printable ASCII";
+      }
+    }
+    if (json.size() < 2 || json.front() != '{' || json.back() != '}') {
+      trace = "a trace line is not one object";
+    }
+  };
   const unsigned budget = control[1] & 15;
   request.maxObjects = budget == 0 ? 0 : uint64_t{1} << (budget - 1);
   request.pauseEvery = control[1] >> 4;
   const host::ReadResult r = host::ReadFile(test::Api(), file, request);
   maker.finish();
+  if (!trace.empty()) {
+    return trace;
+  }
 
   if (r.ok() != r.message.empty()) {
     return "a message '" + r.message + "' for status " +

@@ -36,7 +36,8 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> HostSeedControls();
 // that the result is told consistently (a message exactly when it failed,
 // a warning only when it was read), that every text and font name handed to
 // the writers is UTF-8 of characters a writer can show, that the writers
-// finish, and that VwGetInfo answers exactly the items 1 to 12, each within
+// finish, that every call's trace line is one JSON object of printable
+// ASCII, and that VwGetInfo answers exactly the items 1 to 12, each within
 // its room, and leaves the answer area untouched for any other.
 std::string CheckHostInput(const uint8_t *data, size_t size);
 
