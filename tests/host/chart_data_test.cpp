@@ -14,6 +14,7 @@
 #include "chart_words.h"
 #include "loaded.h"
 #include "picbuild.h"
+#include "svg.h"
 
 namespace rorar::test {
 namespace {
@@ -264,6 +265,34 @@ TEST(ChartReading, WritesJsonCsvAndWords) {
       "Line chart \"COSTS, \"REAL\"\": 1 series over 3 values of YEAR "
       "from 1985 to 1987; DOLLARS from 0.00 to 4.00. A, B rises from 1.25 "
       "to 3.50 (1 not drawn).");
+}
+
+// The SVG of a chart carries its description as its <desc>; a picture
+// that is no chart has none.
+TEST(ChartReading, DescribesTheChartInTheSvg) {
+  auto svgOf = [](const host::Picture &p) {
+    host::StringSink out;
+    host::SvgWriter svg(out);
+    svg.begin(p.frame);
+    for (const host::Shape &s : p.shapes) {
+      svg.shape(s);
+    }
+    std::string error;
+    EXPECT_TRUE(svg.finish(&error)) << error;
+    return out.text;
+  };
+  host::Picture chart = PictureFor(DrawChart(Cases()[0].chart));
+  std::string why;
+  std::string words = host::DescribeChart(*host::ReadChart(chart, &why));
+  std::string svg = svgOf(chart);
+  EXPECT_NE(svg.find("<desc>Bar chart &quot;TITLE&quot;: 2 series"),
+            std::string::npos)
+      << svg.substr(svg.size() - 600);
+  EXPECT_EQ(svg.find("</desc>\n</svg>\n"), svg.size() - 15);
+  PicBuilder note;
+  note.textSize(70, 60).move(1600, 1200).text(0x02, "A note");
+  EXPECT_EQ(svgOf(PictureFor(note.end().take())).find("<desc>"),
+            std::string::npos);
 }
 
 } // namespace
