@@ -21,6 +21,50 @@ struct P {
   double x = 0, y = 0;
 };
 
+// The angle of (x, y) from the X axis, in (-pi, pi], as atan2 gives it,
+// worked out here: some C libraries' trigonometry switches the rounding
+// mode with instructions that not every processor (or emulator) of their
+// family has.
+double Angle(double y, double x) {
+  if (x == 0 && y == 0) {
+    return 0;
+  }
+  const double ax = std::fabs(x), ay = std::fabs(y);
+  double t = std::min(ax, ay) / std::max(ax, ay); // 0 to 1
+  // atan(t) = pi/6 + atan((t sqrt3 - 1) / (sqrt3 + t)), to keep the series
+  // short: |u| stays below tan(pi/12).
+  constexpr double kSqrt3 = 1.7320508075688772935;
+  double base = 0;
+  if (t > 0.2679491924311227) {
+    t = (t * kSqrt3 - 1) / (kSqrt3 + t);
+    base = kPi / 6;
+  }
+  double t2 = t * t, term = t, sum = 0;
+  for (int k = 1; k < 30; k += 2) {
+    sum += term / k;
+    term *= -t2;
+  }
+  double a = base + sum;
+  if (ay > ax) {
+    a = kPi / 2 - a;
+  }
+  if (x < 0) {
+    a = kPi - a;
+  }
+  return y < 0 ? -a : a;
+}
+
+// `a` brought into (-pi, pi].
+double Turned(double a) {
+  while (a > kPi) {
+    a -= 2 * kPi;
+  }
+  while (a <= -kPi) {
+    a += 2 * kPi;
+  }
+  return a;
+}
+
 bool Near(const P &a, const P &b, double d = 1.5) {
   return std::fabs(a.x - b.x) <= d && std::fabs(a.y - b.y) <= d;
 }
@@ -1233,7 +1277,7 @@ private:
   };
 
   static double AngleOf(const P &c, const P &p) {
-    return std::atan2(c.y - p.y, p.x - c.x); // counter-clockwise, page Y down
+    return Angle(c.y - p.y, p.x - c.x); // counter-clockwise, page Y down
   }
 
   static std::optional<Slice> SliceOf(const Poly &poly) {
@@ -1271,7 +1315,7 @@ private:
       for (size_t k = 2; k < n; k++) {
         const P &p = poly.pts[(c + k) % n];
         double d = AngleOf(s.centre, p) - AngleOf(s.centre, prev);
-        d = std::remainder(d, 2 * kPi);
+        d = Turned(d);
         span += d;
         prev = p;
       }
@@ -1356,8 +1400,8 @@ private:
       for (size_t k = 0; k < slices.size(); k++) {
         const Slice &sl = slices[k];
         double d = std::hypot(t.cx - sl.centre.x, t.cy - sl.centre.y);
-        double off = std::fabs(std::remainder(
-            AngleOf(sl.centre, {t.cx, t.cy}) - sl.mid(), 2 * kPi));
+        double off =
+            std::fabs(Turned(AngleOf(sl.centre, {t.cx, t.cy}) - sl.mid()));
         if (d < 0.4 * sl.r || d > 3 * sl.r || off > sl.span / 2 + 0.5) {
           continue;
         }

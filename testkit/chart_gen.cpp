@@ -23,6 +23,24 @@ using Points = std::vector<std::pair<int, int>>;
 
 int Round(double v) { return static_cast<int>(std::lround(v)); }
 
+// The cosine and sine of `a`, from their series: the trigonometry of some
+// C libraries for powerpc runs instructions that qemu's processors lack.
+double Cos(double a) {
+  while (a > kPi) {
+    a -= 2 * kPi;
+  }
+  while (a < -kPi) {
+    a += 2 * kPi;
+  }
+  double term = 1, sum = 0;
+  for (int k = 0; k < 40; k += 2) {
+    sum += term;
+    term *= -a * a / ((k + 1) * (k + 2));
+  }
+  return sum;
+}
+double Sin(double a) { return Cos(a - kPi / 2); }
+
 std::string Label(double v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%g", std::fabs(v) < 1e-9 ? 0.0 : v);
@@ -274,17 +292,15 @@ private:
       int steps = std::max(2, Round(span / (2 * kPi) * 120));
       for (int k = 0; k <= steps; k++) {
         double a = start - span * k / steps; // clockwise from the top
-        sector.push_back(
-            {cx + Round(r * std::cos(a)), cy + Round(r * std::sin(a))});
+        sector.push_back({cx + Round(r * Cos(a)), cy + Round(r * Sin(a))});
       }
       b_.color(static_cast<int>(1 + i % 14)).polygon(sector, true);
       double mid = start - span / 2;
-      int lx = cx + Round(1.12 * r * std::cos(mid));
-      int ly = cy + Round(1.12 * r * std::sin(mid));
+      int lx = cx + Round(1.12 * r * Cos(mid));
+      int ly = cy + Round(1.12 * r * Sin(mid));
       if (i < c_.categories.size()) {
         b_.color(0).textSize(70, 60).move(lx, ly);
-        b_.text(std::cos(mid) >= 0 ? kLeftMiddle : kRightMiddle,
-                c_.categories[i]);
+        b_.text(Cos(mid) >= 0 ? kLeftMiddle : kRightMiddle, c_.categories[i]);
       }
       start -= span;
     }
