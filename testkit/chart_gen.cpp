@@ -120,6 +120,9 @@ private:
     if (!c_.xTitle.empty()) {
       b_.move(1600, axes ? 120 : 160).text(kCentreTop, c_.xTitle);
     }
+    if (!c_.xScale.empty()) {
+      b_.move(1600, 60).text(kCentreTop, c_.xScale);
+    }
     for (size_t i = 0; i < c_.yTitle.size(); i++) {
       b_.move(static_cast<int>(60 * i), 1190)
           .text(kUpwards | kCentreTop, c_.yTitle[i]);

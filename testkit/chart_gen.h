@@ -28,6 +28,7 @@ struct GenSeries {
 struct GenChart {
   enum Kind { Bar, Stacked, Line, XY, HLCO, Pie } kind = Bar;
   std::string title, subtitle, xTitle;
+  std::string xScale; // a second line of the X title: "(Thousands)"
   std::vector<std::string> yTitle;     // its lines, left to right
   std::vector<std::string> categories; // X labels; "" for none written
   double yLow = 0, yHigh = 100, yStep = 10;

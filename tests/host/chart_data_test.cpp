@@ -27,7 +27,7 @@ struct Case {
   const char *name;
   GenChart chart;
   ChartKind kind;
-  double multiplier = 1;
+  double multiplier = 1, xMultiplier = 1;
 };
 
 GenSeries S(std::string name, std::vector<std::optional<double>> v, int colour,
@@ -103,7 +103,8 @@ std::vector<Case> Cases() {
   xy.xStep = 2;
   xy.series[0].x = {2, 7, 12};
   xy.series[1].x = {2.5, 6.25, 9, 11.5};
-  cases.push_back({"XYFromTwo", xy, ChartKind::XY});
+  xy.xScale = "(Millions)";
+  cases.push_back({"XYFromTwoInMillions", xy, ChartKind::XY, 1, 1e6});
   cases.push_back({"HighLowCloseOpen",
                    Chart(GenChart::HLCO, {"MON", "TUE", "WED"}, 90, 110, 5,
                          {S("", {105, 108, 101}, 1), S("", {95, 99, 92}, 1),
@@ -130,7 +131,12 @@ TEST_P(ChartReading, GivesBackTheValuesDrawn) {
   EXPECT_EQ(c->yMultiplier, k.multiplier);
   if (k.kind != ChartKind::Pie) {
     EXPECT_EQ(c->yTitle, g.yTitle);
-    EXPECT_EQ(c->xTitle, std::vector<std::string>{"X TITLE"});
+    std::vector<std::string> xTitle{"X TITLE"};
+    if (!g.xScale.empty()) {
+      xTitle.push_back(g.xScale);
+    }
+    EXPECT_EQ(c->xTitle, xTitle);
+    EXPECT_EQ(c->xMultiplier, k.xMultiplier);
     EXPECT_DOUBLE_EQ(c->yLow, g.yLow);
     EXPECT_DOUBLE_EQ(c->yHigh, g.yHigh);
   }
