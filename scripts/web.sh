@@ -16,6 +16,12 @@
 #                                Node against the native build, on the same
 #                                pictures of MIB MiB (default 8), and the
 #                                module's sizes
+#   scripts/web.sh bench-draw [MIB]  the page's drawing of pictures of MIB
+#                                MiB (default 8; every opcode, lines, texts
+#                                and chart, or the mixes of MIXES) in
+#                                Chromium and Firefox ESR against pictool's
+#                                PNG of the same width, best of RUNS
+#                                (default 1)
 #
 # The page needs nothing but static files: the site folder can be copied to
 # any web server, or opened from one on the machine.
@@ -44,8 +50,10 @@ build() {
     --no-print-directory >/dev/null 2>"$WEB_BUILD.log" ||
     { cat "$WEB_BUILD.log" >&2; return 1; }
   rm -rf "$SITE"
-  mkdir -p "$SITE"
-  cp "$ROOT"/web/index.html "$ROOT"/web/style.css "$ROOT"/web/{app,worker,draw,draw_worker,shape_list,pic_api,sw}.js \
+  mkdir -p "$SITE/samples"
+  # The charts that come with the viewer, for a first try on the empty page.
+  cp "$ROOT"/samples/*.pic "$SITE/samples/"
+  cp "$ROOT"/web/index.html "$ROOT"/web/style.css "$ROOT"/web/{app,worker,draw,draw_worker,shape_list,pic_api,file_hint,sw}.js \
     "$ROOT"/web/manifest.webmanifest "$ROOT"/web/icon.svg "$ROOT"/web/icon-*.png \
     "$WEB_BUILD"/web/pic.js "$WEB_BUILD"/web/pic.wasm "$SITE"/
   # The service worker's cache is named after the files it keeps.
@@ -55,6 +63,9 @@ build() {
   sed -i "s/@VERSION@/$version/" "$SITE/sw.js"
   # The same page as one file, for opening from the disk.
   node "$ROOT/web/single_file.js" "$SITE" "$WEB_BUILD/pic-viewer.html"
+  # Beside the site's page too, where the site's page points to it when it
+  # is opened from the disk.
+  cp "$WEB_BUILD/pic-viewer.html" "$SITE/"
   echo "the page is in $SITE"
   echo "the single-file page is $WEB_BUILD/pic-viewer.html"
 }
@@ -123,13 +134,37 @@ bench() {
   done
 }
 
+bench_draw() {
+  local mib=${1:-8}
+  build
+  need_pkgs chromium firefox-esr fonts-liberation
+  need_puppeteer
+  configure_gcc_tree
+  local work mix
+  work=$(mktemp -d)
+  # (An 8 MiB picture of polygons takes pictool minutes at this width: it
+  # is left out unless MIXES names it.)
+  local -a mixes pics=()
+  read -r -a mixes <<<"${MIXES:-every lines texts chart}"
+  for mix in "${mixes[@]}"; do
+    node "$WEB_BUILD/web/write_pictures.js" random 7 $((mib * 1048576)) "$work/$mix.pic" "$mix"
+    pics+=("$work/$mix.pic")
+  done
+  # A copy of the page, which a build meanwhile leaves alone.
+  cp -r "$SITE" "$work/site"
+  node "$ROOT/bench/web_draw.js" "$work/site" "$GCC_TREE/tools/pictool" "$work" 1600 "${RUNS:-1}" \
+    "${pics[@]}"
+  rm -rf "$work"
+}
+
 case ${1:-} in
 build) build ;;
 serve) serve "${@:2}" ;;
 pack) pack ;;
 bench) bench "${@:2}" ;;
+bench-draw) bench_draw "${@:2}" ;;
 *)
-  echo "usage: $0 build | serve [PORT] | pack | bench [MIB]" >&2
+  echo "usage: $0 build | serve [PORT] | pack | bench [MIB] | bench-draw [MIB]" >&2
   exit 4
   ;;
 esac

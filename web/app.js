@@ -251,6 +251,7 @@ function addPicture(file, result) {
   };
   keepShapes(picture, result.shapes);
   pictures.push(picture);
+  keepFile(picture);
   $('empty').hidden = true;
   const li = document.createElement('li');
   const button = document.createElement('button');
@@ -328,6 +329,7 @@ function removePicture(picture) {
   pictures.splice(at, 1);
   picture.button.parentElement.remove();
   drawer.postMessage({ forget: picture.key });
+  forgetFile(picture);
   $('empty').hidden = pictures.length > 0;
   setStatus(`${picture.name} removed; ${plural(pictures.length, 'picture')} open.`, true);
   return at;
@@ -359,6 +361,7 @@ function applyView() {
     canvas.style.transform = `translate(${view.x - shown.x * k}px, ${view.y - shown.y * k}px) scale(${k})`;
   }
   $('stage').dataset.drawn = 'false';
+  $('zoom-level').textContent = `${Math.round(view.scale * 100)} %`;
   clearTimeout(redrawTimer);
   redrawTimer = setTimeout(redraw, 30);
 }
@@ -400,14 +403,36 @@ async function redraw() {
   }
 }
 
+// The stage's margin round a fitted picture, in CSS pixels (the downloads
+// have none).
+const PADDING = 16;
+
 function fit() {
   if (!current) return;
   const [sw, sh] = stageSize();
   const [w, h] = current.cssSize;
-  view.scale = Math.min(sw / w, sh / h);
+  const pad = Math.min(PADDING, sw / 8, sh / 8);
+  view.scale = Math.max(0.01, Math.min((sw - 2 * pad) / w, (sh - 2 * pad) / h));
   view.x = Math.round((sw - w * view.scale) / 2);
   view.y = Math.round((sh - h * view.scale) / 2);
   view.fitted = true;
+  applyView();
+}
+
+// The picture at its natural size (an SVG's in a browser), its centre at
+// the stage's.
+function actualSize() {
+  if (!current) return;
+  const [sw, sh] = stageSize();
+  const [w, h] = current.cssSize;
+  view.x = Math.round(sw / 2 - (sw / 2 - view.x) / view.scale);
+  view.y = Math.round(sh / 2 - (sh / 2 - view.y) / view.scale);
+  view.scale = 1;
+  if (w <= sw && h <= sh) {
+    view.x = Math.round((sw - w) / 2);
+    view.y = Math.round((sh - h) / 2);
+  }
+  view.fitted = false;
   applyView();
 }
 
@@ -581,6 +606,7 @@ function show(picture) {
     (other.disabled ? $('stage') : other).focus();
   }
   document.title = `${picture.name} – Lotus PIC viewer`;
+  $('stage').style.setProperty('--ratio', String(picture.cssSize[0] / picture.cssSize[1]));
   fit();
   standIn(picture);
   if (opening) {
@@ -755,6 +781,28 @@ function wire() {
   $('zoom-in').addEventListener('click', () => zoom(1.25));
   $('zoom-out').addEventListener('click', () => zoom(0.8));
   $('zoom-reset').addEventListener('click', fit);
+  $('zoom-actual').addEventListener('click', actualSize);
+  $('fullscreen').addEventListener('click', () => {
+    if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+    else $('viewer').requestFullscreen().catch(() => {});
+  });
+  // Files pasted anywhere on the page are opened.
+  document.addEventListener('paste', (e) => {
+    const data = e.clipboardData;
+    let pasted = data ? Array.from(data.files) : [];
+    if (data && pasted.length === 0) {
+      pasted = Array.from(data.items).filter((i) => i.kind === 'file').map((i) => i.getAsFile()).filter(Boolean);
+    }
+    if (pasted.length) {
+      e.preventDefault();
+      openFiles(pasted);
+    }
+  });
+  for (const button of document.querySelectorAll('[data-sample]')) {
+    button.addEventListener('click', () => openSample(button.dataset.sample));
+  }
+  $('keep').addEventListener('change', () => setKeeping($('keep').checked));
+  $('reload').addEventListener('click', () => location.reload());
   $('previous').addEventListener('click', () => step(-1));
   $('next').addEventListener('click', () => step(1));
   $('remove').addEventListener('click', removeCurrent);
@@ -784,7 +832,7 @@ function wire() {
       ArrowLeft: () => pan(move, 0), ArrowRight: () => pan(-move, 0),
       ArrowUp: () => pan(0, move), ArrowDown: () => pan(0, -move),
       '+': () => zoom(1.25), '=': () => zoom(1.25), '-': () => zoom(0.8),
-      '0': fit, Escape: close, PageUp: () => step(-1), PageDown: () => step(1),
+      '0': fit, '1': actualSize, Escape: close, PageUp: () => step(-1), PageDown: () => step(1),
     };
     if (e.target.tagName === 'INPUT' && e.key !== 'Escape') return;
     if (keys[e.key]) {
@@ -810,10 +858,92 @@ function wire() {
   }).observe($('stage'));
 }
 
-// The page served over HTTP keeps its files for use with no network.
+// The page served over HTTP keeps its files for use with no network; a
+// new version that takes over says so.
 function keepOffline() {
   if (!('serviceWorker' in navigator) || !/^https?:$/.test(location.protocol)) return;
+  const had = Boolean(navigator.serviceWorker.controller);
+  navigator.serviceWorker.addEventListener('controllerchange', () => {
+    if (had) $('new-version').hidden = false;
+  });
   navigator.serviceWorker.register('sw.js').catch(() => {});
+}
+
+// ---- The charts that come with the viewer, for a first try.
+
+async function openSample(name) {
+  try {
+    const response = await fetch(`samples/${name}`);
+    if (!response.ok) throw new Error(`${response.status} ${response.statusText}`);
+    openFiles([new File([await response.blob()], name)]);
+  } catch (error) {
+    setStatus(`${name} could not be loaded: ${error.message}`, true);
+  }
+}
+
+// ---- Pictures kept on this device when asked, in IndexedDB: the files
+// themselves, read again at the next load.
+
+const KEPT = { db: null, on: false };
+
+function keptStore(mode) {
+  return KEPT.db.transaction('files', mode).objectStore('files');
+}
+
+function openKept() {
+  return new Promise((resolve, reject) => {
+    const request = indexedDB.open('pic-viewer', 1);
+    request.onupgradeneeded = () => request.result.createObjectStore('files');
+    request.onsuccess = () => resolve(request.result);
+    request.onerror = () => reject(request.error);
+  });
+}
+
+// Stores a picture's file; a promise of the store's answer.
+function keepFile(picture) {
+  if (!KEPT.on) return Promise.resolve();
+  return new Promise((resolve) => {
+    const request = keptStore('readwrite').put({ name: picture.name, file: picture.file }, picture.info.sha256);
+    request.onsuccess = request.onerror = () => resolve();
+  });
+}
+
+function forgetFile(picture) {
+  if (KEPT.on) keptStore('readwrite').delete(picture.info.sha256);
+}
+
+async function setKeeping(on) {
+  KEPT.on = on && KEPT.db !== null;
+  if (!KEPT.db) return;
+  localStorage.setItem('pic-viewer-keep', KEPT.on ? 'yes' : 'no');
+  if (KEPT.on) {
+    await Promise.all(pictures.map(keepFile));
+  } else {
+    await new Promise((resolve) => {
+      const request = keptStore('readwrite').clear();
+      request.onsuccess = request.onerror = () => resolve();
+    });
+  }
+  setStatus(KEPT.on ? 'The open pictures are kept on this device.' : 'No picture is kept on this device.', true);
+}
+
+// The pictures kept at the last visit, opened again.
+async function takeKept() {
+  try {
+    KEPT.db = await openKept();
+  } catch (error) {
+    document.querySelector('.keep').hidden = true;
+    return;
+  }
+  KEPT.on = localStorage.getItem('pic-viewer-keep') === 'yes';
+  $('keep').checked = KEPT.on;
+  if (!KEPT.on) return;
+  const request = keptStore('readonly').getAll();
+  const kept = await new Promise((resolve) => {
+    request.onsuccess = () => resolve(request.result);
+    request.onerror = () => resolve([]);
+  });
+  openFiles(kept.map((k) => new File([k.file], k.name)));
 }
 
 // The installed app opens the .pic files that it is asked to open (the
@@ -829,6 +959,9 @@ function takeLaunchedFiles() {
 
 wire();
 takeLaunchedFiles();
+$('samples').hidden = location.protocol === 'file:';
+document.querySelector('.keep').hidden = location.protocol === 'file:';
+if (location.protocol !== 'file:') takeKept();
 loadReader().then(() => {
   startWorker();
   startDrawer();

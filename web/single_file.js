@@ -44,6 +44,7 @@ swap(/<link rel="icon"[^>]*>/, `<link rel="icon" href="${icon}" type="image/svg+
 swap(/<link rel="apple-touch-icon"[^>]*>\n/, '');
 swap(/<link rel="manifest"[^>]*>\n/, '');
 swap(/<link rel="stylesheet" href="style.css">/, `<style>${css}</style>`);
+swap(/<script src="file_hint.js" defer><\/script>\n/, '');
 // A script that is not a module runs where it stands: app.js goes last.
 swap(/<script type="module" src="app.js"><\/script>\n/, '');
 swap(/<\/body>/, `${parts.join('\n')}\n<script>${app}</script>\n</body>`);

@@ -117,6 +117,79 @@ async function earlyOpen(browser, server) {
   return page;
 }
 
+// What people expect of a viewer, each once a fault of this page: Back
+// closes the view and keeps the pictures; the tab's title names the picture
+// on view; a Next that disables itself hands the focus to Previous; the
+// texts list is a named stop of the keyboard with no empty item; the page
+// has a description; leaving it with pictures open asks first.
+async function expected(page, browserName) {
+  // The maskable icon: its ground reaches every edge, and all that is not
+  // ground lies inside the middle circle of 80 % that every mask keeps.
+  const icon = await page.evaluate(async () => {
+    const manifest = await (await fetch('manifest.webmanifest')).json();
+    const entry = manifest.icons.find((i) => i.purpose === 'maskable');
+    const bitmap = await createImageBitmap(await (await fetch(entry.src)).blob());
+    const n = bitmap.width;
+    const ctx = new OffscreenCanvas(n, n).getContext('2d');
+    ctx.drawImage(bitmap, 0, 0);
+    const px = ctx.getImageData(0, 0, n, n).data;
+    const at = (x, y) => px.slice(4 * (y * n + x), 4 * (y * n + x) + 4).join();
+    const ground = at(0, 0);
+    let outside = 0;
+    for (let y = 0; y < n; y++) {
+      for (let x = 0; x < n; x++) {
+        if (Math.hypot(x + 0.5 - n / 2, y + 0.5 - n / 2) > 0.4 * n && at(x, y) !== ground) outside++;
+      }
+    }
+    const corners = [at(n - 1, 0), at(0, n - 1), at(n - 1, n - 1)].every((c) => c === ground);
+    return { n, ground, outside, corners, inked: at(n / 2, n / 2) !== ground };
+  });
+  check(icon.corners && icon.outside === 0 && icon.inked && icon.ground.endsWith(',255'),
+    `the maskable icon (${icon.n} px): ground ${icon.ground} to the corners ${icon.corners}, ` +
+    `${icon.outside} pixels outside the safe circle`);
+  const description = await page.$eval('meta[name="description"]', (m) => m.content).catch(() => '');
+  check(description.length > 20, `the page's description: "${description}"`);
+  const names = await page.$$eval('#gallery button', (bs) => bs.map((b) => b.dataset.name));
+  const count = names.length;
+  await openView(page, names[count - 2]);
+  // A fitted picture keeps a margin from the stage's edges.
+  const margin = await page.evaluate(() => {
+    const s = document.getElementById('stage').getBoundingClientRect();
+    const p = document.getElementById('large').getBoundingClientRect();
+    return Math.min(p.left - s.left, p.top - s.top, s.right - p.right, s.bottom - p.bottom);
+  });
+  check(margin >= 15, `the fitted picture stands ${margin} px from the stage's edge`);
+  check(await page.title() === `${names[count - 2]} – Lotus PIC viewer`, `the title in the view: ${await page.title()}`);
+  await page.focus('#next');
+  await page.keyboard.press('Enter');
+  await waitDrawn(page);
+  const focus = await page.evaluate(() => document.activeElement.id);
+  check(focus === 'previous', `${browserName}: after Next disabled itself the focus is on "${focus}"`);
+  const list = await page.$eval('#texts', (ol) => ({ tab: ol.tabIndex, name: ol.getAttribute('aria-label'),
+    empty: [...ol.children].filter((li) => li.textContent === '').length }));
+  check(list.tab === 0 && list.name && list.empty === 0,
+    `the texts list: tabindex ${list.tab}, name "${list.name}", ${list.empty} empty items`);
+  await page.goBack();
+  await page.waitForFunction(() => document.getElementById('viewer').hidden);
+  check(await page.$$eval('#gallery button', (bs) => bs.length) === count && await page.title() === 'Lotus PIC viewer',
+    `${browserName}: Back left the view with ${await page.$$eval('#gallery button', (bs) => bs.length)} of ` +
+    `${count} pictures and the title "${await page.title()}"`);
+  // The view's own Close goes back in the history too: Back after it
+  // leaves the page, which asks first.
+  await openView(page, names[0]);
+  await page.click('#close');
+  await page.waitForFunction(() => document.getElementById('viewer').hidden);
+  const url = page.url();
+  page.dialogs.length = 0;
+  await page.evaluate(() => { location.href = 'about:blank'; });
+  await page.waitForFunction(() => location.href === 'about:blank').catch(() => {});
+  check(page.dialogs.includes('beforeunload'), `${browserName}: leaving with pictures open asked ${page.dialogs.join()}`);
+  await page.goto(url, { waitUntil: 'load' });
+  await h.waitReady(page);
+  await upload(page, ...files);
+  await h.waitIdle(page);
+}
+
 // The gallery and the large view: pointer, touch, keyboard, downloads, and
 // axe in each state.
 async function viewer(page, browserName) {
@@ -279,6 +352,18 @@ async function viewer(page, browserName) {
   violations += await axeClean(page, 'gallery, phone width');
   await openView(page, 'bar.pic');
   violations += await axeClean(page, 'large view, phone width');
+  // The phone's toolbar is one row, and the stage has the picture's shape.
+  const row = await page.$$eval('.tools button, #viewer-title', (els) => {
+    const boxes = els.filter((e) => e.offsetParent !== null).map((e) => e.getBoundingClientRect());
+    return Math.min(...boxes.map((b) => b.bottom)) - Math.max(...boxes.map((b) => b.top));
+  });
+  check(row > 0, `${browserName}: the toolbar at a phone's width is not one row (${row})`);
+  const shape = await page.evaluate(() => {
+    const r = document.getElementById('stage').getBoundingClientRect();
+    return r.width / r.height;
+  });
+  // (bar.pic's frame is 3200 by 2311)
+  check(Math.abs(shape - 3200 / 2311) < 0.05, `${browserName}: the phone's stage is ${shape.toFixed(2)} wide to high`);
   await page.keyboard.press('Escape');
   await page.setViewport({ width: 1280, height: 900 });
   check(page.errors.length === 0, `page errors: ${page.errors.join(' | ')}`);
@@ -334,9 +419,66 @@ async function fromDisk(name) {
     await openView(page, 'bar.pic');
     check(page.errors.length === 0, `${name}: file://: ${page.errors.join(' | ')}`);
     console.log('  the single file works from file://');
+    // The site's own page from the disk points to the single file.
+    const sitePage = await h.open(browser, `file://${path.resolve(site, 'index.html')}`);
+    const pointed = await sitePage.waitForSelector('#status a[href="pic-viewer.html"]', { timeout: 10000 })
+      .then(() => true, () => false);
+    check(pointed, `${name}: the site's page from file:// says ` +
+      `"${await sitePage.$eval('#status', (e) => e.textContent)}" without pointing to pic-viewer.html`);
+    console.log('  the site from file:// points to pic-viewer.html');
   } finally {
     await browser.close();
   }
+}
+
+// What users of such viewers expect besides: the bundled charts from the
+// empty page, files pasted, the natural size and the zoom told, full
+// screen, and the pictures kept over a reload when asked, then forgotten.
+async function extras(browser, server, name) {
+  const page = await h.open(browser, server.url);
+  await h.waitReady(page);
+  await page.click('[data-sample="pie.pic"]');
+  await page.waitForSelector('#gallery button[data-name="pie.pic"][data-drawn="true"]');
+  // (Firefox empties the data of a paste that a script makes: there the
+  // file comes through the input instead.)
+  if (name !== 'chromium') {
+    const pasted = path.join(work, 'paste', 'pasted.pic');
+    fs.mkdirSync(path.dirname(pasted), { recursive: true });
+    fs.copyFileSync(bar, pasted);
+    await upload(page, pasted);
+  } else await page.evaluate((base64) => {
+    const data = new DataTransfer();
+    data.items.add(new File([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], 'pasted.pic'));
+    document.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+  }, fs.readFileSync(bar).toString('base64'));
+  await page.waitForSelector('#gallery button[data-name="pasted.pic"]');
+  await openView(page, 'pasted.pic');
+  await page.keyboard.press('1');
+  await waitDrawn(page);
+  const actual = [await page.$eval('#zoom-level', (o) => o.textContent), (await viewOf(page)).s];
+  check(actual[0] === '100 %' && actual[1] === 1, `${name}: 1 gives the zoom ${actual.join(', ')}`);
+  await page.click('#fullscreen');
+  const full = await page.waitForFunction(() => document.fullscreenElement === document.getElementById('viewer'),
+    { timeout: 5000 }).then(() => true, () => false);
+  check(full, `${name}: the view did not go full screen`);
+  await page.evaluate(() => document.fullscreenElement && document.exitFullscreen());
+  await page.keyboard.press('Escape');
+  // Kept over a reload when asked; forgotten when no longer.
+  await page.click('#keep');
+  await page.waitForFunction(() => /kept on this device/.test(document.getElementById('status').textContent));
+  await page.reload({ waitUntil: 'load' });
+  await h.waitReady(page);
+  const kept = await page.waitForFunction(() => document.querySelectorAll('#gallery button').length === 2,
+    { timeout: 10000 }).then(() => true, () => false);
+  check(kept, `${name}: after a reload ${await page.$$eval('#gallery button', (bs) => bs.length)} of 2 pictures kept`);
+  await page.click('#keep');
+  await page.reload({ waitUntil: 'load' });
+  await h.waitReady(page);
+  check(await page.$$eval('#gallery button', (bs) => bs.length) === 0 && !(await page.$eval('#keep', (k) => k.checked)),
+    `${name}: pictures still kept after unticking`);
+  check(page.errors.length === 0, `${name}: extras: ${page.errors.join(' | ')}`);
+  await page.close();
+  console.log('  samples, paste, 100 %, full screen, kept over a reload and forgotten');
 }
 
 // A first visit keeps the page; with the server gone, it opens and reads.
@@ -365,6 +507,7 @@ async function run(name) {
   const browser = await h.launch(name, work);
   try {
     const page = await earlyOpen(browser, server);
+    await expected(page, name);
     await viewer(page, name);
     await page.close();
     for (const big of bigs) {
@@ -375,6 +518,7 @@ async function run(name) {
       check(p.longTask <= 50, `${name}: a long task of ${Math.round(p.longTask)} ms under ${path.basename(big)}`);
       check(p.gap < 100, `${name}: the page paused ${Math.round(p.gap)} ms under ${path.basename(big)}`);
     }
+    await extras(browser, server, name);
     await offline(browser, server);
   } finally {
     await browser.close();
