@@ -147,7 +147,7 @@ bench_draw() {
   local -a mixes pics=()
   read -r -a mixes <<<"${MIXES:-every lines texts chart}"
   for mix in "${mixes[@]}"; do
-    node "$WEB_BUILD/web/write_pictures.js" random 7 $((mib * 1048576)) "$work/$mix.pic" "$mix"
+    node "$WEB_BUILD/tests/web/write_pictures.js" random 7 $((mib * 1048576)) "$work/$mix.pic" "$mix"
     pics+=("$work/$mix.pic")
   done
   # A copy of the page, which a build meanwhile leaves alone.
