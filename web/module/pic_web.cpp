@@ -98,8 +98,7 @@ Result Read(const FilterApi &api, std::vector<uint8_t> bytes, bool svg) {
   SvgWriter svgWriter(document);
   ChartCollector chart;
   BothSinks listAndChart(shapes, chart);
-  ShapeSink &sink =
-      svg ? static_cast<ShapeSink &>(svgWriter) : listAndChart;
+  ShapeSink &sink = svg ? static_cast<ShapeSink &>(svgWriter) : listAndChart;
   PictureMaker maker(sink);
   ReadRequest request;
   request.observe = maker.observer();
