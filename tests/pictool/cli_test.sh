@@ -377,7 +377,7 @@ while IFS='|' read -r out pattern cmd; do
 done <<CASES
 b.pic|is a Lotus PIC file; it is not written over: to convert both charts, type 'pic2svg --out-dir DIR $T/keep/a.pic $T/keep/b.pic', or add --overwrite to write over it$|$BIN/pic2svg
 b.pic|is a Lotus PIC file; .* type 'pictool convert --format png --out-dir DIR |$PICTOOL convert --format png
-chart|is a Lotus PIC file; .* type 'pic2pdf --out-dir DIR |$BIN/pic2pdf
+chart|is a Lotus PIC file; .* type 'pic2pdf --out-dir DIR $T/keep/a.pic $T/keep/chart' \\(or -o BOTH.pdf for one PDF of both\\), or add --overwrite|$BIN/pic2pdf
 new.PIC|is named as a Lotus PIC file; it is not written over: name the output .svg, or add --overwrite|$BIN/pic2svg
 b.pic|is a Lotus PIC file; it is not written over: name the thumbnail .png, or add --overwrite|$PICTOOL thumbnail
 CASES

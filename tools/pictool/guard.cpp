@@ -94,6 +94,9 @@ Outcome GuardOutput(const Options &o, const std::string &inPath,
   } else if (chart) {
     why += "to convert both charts, type '" + BothCommand(o, inPath, outPath) +
            "'";
+    if (o.format == Format::Pdf) {
+      why += " (or -o BOTH.pdf for one PDF of both)";
+    }
   } else {
     why += std::string("name the output .") +
            Extension(o.format.value_or(Format::Svg));
