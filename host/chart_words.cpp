@@ -191,7 +191,10 @@ std::string DescribeChart(const ChartData &c) {
     }
   }
   if (first && last && *first != *last) {
-    out += " from " + *first + " to " + *last;
+    // When the first or last category has no label, the labels do not
+    // span the axis: say so rather than name ends that are not written.
+    const bool ends = n > 0 && c.categories.front() && c.categories.back();
+    out += (ends ? " from " : ", labelled from ") + *first + " to " + *last;
   }
   out += "; " + Axis(c.yTitle, c.yLow, c.yHigh, c.yResolution) + ".";
   const bool bars = c.kind == ChartKind::Bar || c.kind == ChartKind::StackedBar;
