@@ -940,11 +940,13 @@ private:
         if (missing.size() > 8) {
           list += ", ...";
         }
-        c->notes.push_back(Quoted(s.name, si) + " draws no " +
-                           (c->kind == ChartKind::Line ? "point" : "bar") +
-                           " at " + std::to_string(missing.size()) +
-                           " categor" + (missing.size() == 1 ? "y" : "ies") +
-                           " (" + list + "): null");
+        c->notes.push_back(
+            Quoted(s.name, si) + " draws no " +
+            (c->kind == ChartKind::Line ? "point" : "bar") + " at " +
+            std::to_string(missing.size()) + " categor" +
+            (missing.size() == 1 ? "y" : "ies") + " (" + list + "): null" +
+            (c->kind == ChartKind::Line ? ""
+                                        : "; a bar of 0 draws nothing either"));
       }
     }
   }

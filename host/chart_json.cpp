@@ -68,7 +68,7 @@ std::string ChartJson(const ChartData &c, const std::string *path,
   JsonObject j(Utf8());
   j.str("schema", kChartSchema);
   if (path) {
-    j.raw("file", JsonString(*path));
+    j.raw("file", Str(*path)); // a path read as UTF-8, as info --json does
   }
   j.str("kind", ChartKindName(c.kind));
   j.raw("title", Lines(c.title));

@@ -37,8 +37,8 @@ int DataOf(const LoadedFilter &filter, const Options &o,
     r.message = "no chart data: " + why;
     Report(path, r);
     if (several) {
-      JsonObject j;
-      j.str("schema", kChartSchema).str("file", path).str("error", r.message);
+      JsonObject j(TextDecoder::Utf8()); // the path read as UTF-8
+      j.str("schema", kChartSchema).text("file", path).str("error", r.message);
       *out = j.done() + "\n";
     }
     return kFailed;
