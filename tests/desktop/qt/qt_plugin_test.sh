@@ -19,8 +19,8 @@ set -uo pipefail
 PICTOOL=$1 PNGDIFF=$2 MUTANTS=$3 SAMPLES=$4 REAL=$5
 shift 5
 HERE=$(cd "$(dirname "$0")" && pwd)
-source "$HERE/../../testkit/checks.sh"
-source "$HERE/../../testkit/edge_files.sh"
+source "$HERE/../../../testkit/checks.sh"
+source "$HERE/../../../testkit/edge_files.sh"
 LIMIT_MS=2000
 
 # The inputs. Charts under any name; files that only their name calls
