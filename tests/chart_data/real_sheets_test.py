@@ -2,7 +2,8 @@
 """The series that `pictool data` reads from the real charts of the 1980s
 against the worksheets that made them, read with gnumeric's ssconvert: each
 value within the chart's resolution of its cell (worksheets/README.md of
-the charts' folder names the cells). Skips (77) when the folder, its sheets
+the charts' folder names the cells); and where a sheet keeps no values but
+its macros type the graph's settings, the titles and legend names. Skips (77) when the folder, its sheets
 or ssconvert are absent.
 
 Usage: real_sheets_test.py PICTOOL REAL_CHARTS_DIR
@@ -183,8 +184,41 @@ def cosine(name):
          c["resolution"]["y"])
 
 
+def settings(sheet_name, charts):
+    """The graph settings that a sheet's macros type (/Graph Options Titles
+    First, X, Y and Legend A, B): each chart's titles and series names."""
+    text = json.dumps(sheet(sheet_name))
+    typed = {}
+    for m in re.finditer(r"[oO]tf([^~]*)~[tT][xX]([^~]*)~[tT][yY]([^~]*)"
+                         r"(?:~LA([^~]*)~LB([^~]*))?", text):
+        typed[m.group(1)] = m.groups()[1:]
+    for name in charts:
+        c = chart(name)
+        if not c:
+            continue
+        title = c["title"][0] if c["title"] else None
+        if title not in typed:
+            failures.append("%s: the title %r is not among the sheet's %r" %
+                            (name, title, sorted(typed)))
+            continue
+        x, y, a, b = typed[title]
+        got = (c["x_title"][:1], c["y_title"][:1])
+        if got != ([x], [y]):
+            failures.append("%s: titles %r, the sheet's %r" % (name, got, (x, y)))
+        if a is not None:
+            names = [s["name"] for s in c["series"]]
+            if names != [a, b]:
+                failures.append("%s: series %r, the sheet's legend %r" %
+                                (name, names, [a, b]))
+
+
 payroll()
 demi()
+settings("DISK1988_CURFIT1A.WK1",
+         ["DISK1988_EXPONENT.PIC", "DISK1988_LINEAR.PIC", "DISK1988_LOG1.PIC",
+          "DISK1988_POLYNOM3.PIC"])
+settings("DISK1988_ATOOL.WK1",
+         ["DISK1988_DIFFBEFO.PIC", "DISK1988_INTBEF.PIC", "DISK1988_INTAFT.PIC"])
 returns()
 assets()
 cosine("DISK1988_DIFFBEFO.PIC")
@@ -195,4 +229,5 @@ for f in failures:
 if failures:
     sys.exit(1)
 print("the series of 6 real charts equal their worksheets within the "
-      "resolution")
+      "resolution; the titles and legends of 7 equal the graph settings that "
+      "their sheets' macros type")
