@@ -768,8 +768,7 @@ private:
       ok = readLines(&c, lines, markers, ticks, labels);
     }
     if (!ok) {
-      *why =
-          why_.empty() ? "nothing is plotted against the numbered axis" : why_;
+      *why = "nothing is plotted against the numbered axis";
       return std::nullopt;
     }
     readTitles(&c, plot_);
@@ -1449,7 +1448,7 @@ private:
   std::vector<Entry> legend_;
   Fit y_;
   Box plot_;
-  std::string yWhy_, why_;
+  std::string yWhy_; // why there is no Y axis
   size_t inside_ = 0;
 };
 
