@@ -418,12 +418,13 @@ def convert(sources: Iterable[str], out_dir: str, *, format: str = "svg",
             progress.write(f"lotuspic.batch: Dask dashboard at {client.dashboard_link}\n")
         workers = max(1, len(client.scheduler_info().get("workers", {})))
         per_task = files_per_task or max(1, min(64, len(jobs) // (workers * 8) or 1))
-        futures = []
         batches = list(_batches(items, sizes, per_task, task_bytes))
-        for i, batch in enumerate(batches):
-            futures.append(client.submit(_convert_group, batch, os.path.abspath(out_dir), options,
-                                         key=f"lotuspic-convert-{i}-{os.getpid()}-{time.time_ns()}",
-                                         pure=False))
+        # One call for all the tasks: Dask looks at its caller's code once a
+        # call, which for one call a task would cost more than the tasks.
+        run = f"{os.getpid()}-{time.time_ns()}"
+        futures = client.map(_convert_group, batches, [os.path.abspath(out_dir)] * len(batches),
+                             [options] * len(batches), pure=False,
+                             key=[f"lotuspic-convert-{i}-{run}" for i in range(len(batches))])
         by_future = dict(zip((f.key for f in futures), batches))
         with open(manifest_path, "a", encoding="utf-8") as manifest:
             for future in as_completed(futures):
