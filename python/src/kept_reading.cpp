@@ -32,15 +32,9 @@ using namespace rorar::host;
 
 namespace {
 
-// The folder of this module's own file.
-std::string ModuleFolder() {
-  Dl_info info;
-  if (dladdr(reinterpret_cast<void *>(&ModuleFolder), &info) == 0 ||
-      info.dli_fname == nullptr) {
-    return {};
-  }
-  return FolderOf(info.dli_fname);
-}
+// A function of this module, whose file's folder is where the filter lies
+// beside it.
+void Anchor() {}
 
 struct Loaded {
   std::unique_ptr<LoadedFilter> filter;
@@ -55,7 +49,7 @@ const Loaded &TheFilter() {
     if (const char *given = std::getenv("LOTUSPIC_FILTER"); given && *given) {
       tried.push_back(given);
     } else {
-      std::string here = ModuleFolder();
+      std::string here = FolderOf(reinterpret_cast<const void *>(&Anchor));
       if (!here.empty()) {
         tried.push_back(here + "/" LOTUSPIC_FILTER_BESIDE);
       }
