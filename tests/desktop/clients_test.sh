@@ -11,8 +11,11 @@
 #    every hostile file within 2 s;
 #  - tumbler (Thunar's) makes thumbnails through its gdk-pixbuf loader path
 #    and through the .thumbnailer, and refuses 8 MiB pictures within 2 s;
-#  - Eye of GNOME and gThumb show a chart as pictool draws it (found in a
-#    screenshot), and `gio open` opens one.
+#  - Eye of GNOME shows a chart as pictool draws it at its natural size
+#    (found in a screenshot), gThumb and ristretto (after the magic step)
+#    show one, and `gio open` opens one, in gThumb where eog is absent;
+#    Open With offers each viewer once by its name; a chart named as DOS
+#    named it has its type by its name alone, as gThumb's browser asks.
 #
 #   clients_test.sh PICTOOL PNGDIFF PNGFIND MUTANTS SAMPLES
 #
@@ -53,6 +56,11 @@ LIMIT_MS=2000
 log() { printf '\n== %s\n' "$*"; }
 
 log "the packages installed"
+# GNOME's types, whatever else the machine has: KDE's image formats
+# (kde5.xml) claim *.pic for image/x-hdr, which GIO then gives every file
+# so named by its name (tests/desktop/identify_test.sh types files on both
+# systems). Only the overlay loses it.
+rm -f /usr/share/mime/packages/kde5.xml
 dpkg -i "$RORAR_DEBS"/*.deb >"$T/dpkg.log" 2>&1 ||
   { tail -20 "$T/dpkg.log" >&2; fail "dpkg -i"; }
 [ -x /usr/bin/pictool ] || fail "no /usr/bin/pictool"
@@ -73,6 +81,7 @@ in=$T/in
 mkdir "$in"
 cp "$SAMPLES"/*.pic "$in/"
 cp "$SAMPLES/bar.pic" "$in/bar-chart.dat"
+cp "$SAMPLES/bar.pic" "$in/PAYROLL.PIC"
 "$PICTOOL" convert "$SAMPLES/bar.pic" "$T/bar.png"
 cp "$T/bar.png" "$in/png-named.pic"
 printf 'Just a text file, named like a chart.\n' >"$in/text-named.pic"
@@ -88,6 +97,10 @@ fresh_home mime
 for f in "$in"/*; do
   kind=$(gio info -a standard::content-type "$f" | sed -n 's/^ *standard::content-type: //p')
   case $(basename "$f") in
+  PAYROLL.PIC)
+    fast=$(gio info -a standard::fast-content-type "$f" | sed -n 's/^ *standard::fast-content-type: //p')
+    [ "$fast" = image/x-lotus-pic ] || fail "PAYROLL.PIC is $fast by its name"
+    [ "$kind" = image/x-lotus-pic ] || fail "PAYROLL.PIC is $kind" ;;
   *-named.pic) [ "$kind" != image/x-lotus-pic ] || fail "$(basename "$f") is called a chart" ;;
   *) [ "$kind" = image/x-lotus-pic ] || fail "$(basename "$f") is $kind" ;;
   esac
@@ -155,12 +168,14 @@ sed 's/^/large: /' "$T/large.log"
 awk -v limit="$LIMIT_MS" '$NF > limit { print "FAIL: " $0; bad++ } END { exit bad > 0 }' \
   "$T/large.log" || fail "tumbler took more than $LIMIT_MS ms on a large picture"
 
-log "Eye of GNOME, gThumb and gio open"
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$T/display" >/dev/null 2>&1 &
+log "Eye of GNOME, gThumb, ristretto and gio open"
+# A screen on which the charts' natural size, 1600 pixels wide, shows whole.
+Xvfb -displayfd 3 -screen 0 2560x1600x24 -nolisten tcp 3>"$T/display" >/dev/null 2>&1 &
 xvfb=$!
-for _ in $(seq 50); do [ -s "$T/display" ] && break; sleep 0.1; done
+for _ in $(seq 100); do [ -s "$T/display" ] && break; sleep 0.1; done
 DISPLAY=:$(cat "$T/display")
 export DISPLAY
+"$PICTOOL" convert --width 1600 "$SAMPLES/bar.pic" "$T/bar-1600.png"
 fresh_home eog
 # Its properties pane off, so that the window holds the chart at 100%: the
 # settings of a fresh home in GLib's key file.
@@ -170,23 +185,54 @@ eog_settings() {
   printf '[org/gnome/eog/ui]\nsidebar=false\n' >"$XDG_CONFIG_HOME/glib-2.0/settings/keyfile"
 }
 eog_settings
-session bash "$HERE/clients/shown.sh" "$T/eog.png" "$T/bar.png" "$PNGFIND" eog "$in/bar.pic" ||
-  fail "eog does not show bar.pic as pictool draws it"
+session bash "$HERE/clients/shown.sh" "$T/eog.png" "$T/bar-1600.png" "$PNGFIND" eog "$in/bar.pic" ||
+  fail "eog does not show bar.pic as pictool draws it at 1600 pixels"
+fresh_home gio-open
+eog_settings
+session bash "$HERE/clients/shown.sh" "$T/gio.png" "$T/bar-1600.png" "$PNGFIND" gio open "$in/bar.pic" ||
+  fail "gio open bar.pic shows no chart"
+# Open With: the applications that GIO offers for the type (Nautilus's
+# list, and Thunar's, which asks GIO for them), each once under its own
+# name, on GNOME and on XFCE.
+for desktop in GNOME XFCE; do
+  names=$(XDG_CURRENT_DESKTOP=$desktop "$PY" -c 'from gi.repository import Gio
+for a in Gio.AppInfo.get_all_for_type("image/x-lotus-pic"):
+    print(a.get_name())')
+  echo "Open With on $desktop: $(echo $names)"
+  for want in "Image Viewer" gThumb; do
+    grep -qx "$want" <<<"$names" || fail "Open With on $desktop lacks $want"
+  done
+  [ -z "$(sort <<<"$names" | uniq -d)" ] || fail "Open With on $desktop names one twice"
+done
 if command -v gthumb >/dev/null; then
   fresh_home gthumb
-  session bash "$HERE/clients/shown.sh" "$T/gthumb.png" "$T/bar.png" "$PNGFIND" gthumb "$in/bar.pic" ||
-    fail "gThumb does not show bar.pic as pictool draws it"
+  session bash "$HERE/clients/shown.sh" "$T/gthumb.png" bars "$PNGFIND" gthumb "$in/bar.pic" ||
+    fail "gThumb does not show bar.pic"
 else
   echo "gThumb: left out, not installed"
 fi
-fresh_home gio-open
-eog_settings
-session bash "$HERE/clients/shown.sh" "$T/gio.png" "$T/bar.png" "$PNGFIND" gio open "$in/bar.pic" ||
-  fail "gio open bar.pic shows no chart"
+if command -v ristretto >/dev/null; then
+  # ristretto asks libmagic, which knows charts after the one step that
+  # lotus-pic-mime's description gives.
+  fresh_home ristretto
+  cat /usr/share/rorar_udi/magic/lotus-pic.magic >>"$HOME/.magic"
+  session bash "$HERE/clients/shown.sh" "$T/ristretto.png" bars "$PNGFIND" ristretto "$in/bar.pic" ||
+    fail "ristretto does not show bar.pic after the magic step"
+else
+  echo "ristretto: left out, not installed"
+fi
+# A double click where eog is absent opens the chart in gThumb.
+if command -v gthumb >/dev/null; then
+  rm -f /usr/bin/eog /usr/share/applications/org.gnome.eog.desktop
+  update-desktop-database -q /usr/share/applications
+  fresh_home gio-open-no-eog
+  session bash "$HERE/clients/shown.sh" "$T/gio-no-eog.png" bars "$PNGFIND" gio open "$in/bar.pic" ||
+    fail "gio open bar.pic shows no chart where eog is absent"
+fi
 kill "$xvfb" 2>/dev/null
 if [ "${failures:-0}" != 0 ]; then
   { echo "what the sessions wrote:"; cat "$T/sessions.log"; } >&2
   # The screens, to look at.
-  [ -z "${RORAR_KEEP_SCREENS:-}" ] || cp "$T"/*.png "$RORAR_KEEP_SCREENS/" 2>/dev/null
+  [ -z "${RORAR_KEEP_SCREENS:-}" ] || cp "$T"/*.png "$T"/*.log "$RORAR_KEEP_SCREENS/" 2>/dev/null
 fi
 finish "the desktop's own programs"
