@@ -41,21 +41,11 @@ bool Session::readOnce() {
   return routines_.endBreaks != before;
 }
 
-void Session::close() {
-  api_.streamClose(handle_, proc_);
-  open_ = false;
-}
-
 PicSave Session::checkpoint() {
   PicSave save{};
   api_.streamTell(handle_, proc_);
   api_.getData(&save, proc_);
   return save;
-}
-
-void Session::restore(const PicSave &save) {
-  api_.setData(&save, proc_);
-  api_.streamSeek(handle_, proc_);
 }
 
 } // namespace rorar::host

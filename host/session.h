@@ -30,14 +30,10 @@ public:
   void section();
   // One VwStreamRead call. True when the picture ended in it.
   bool readOnce();
-  // VwStreamClose; harmless when repeated or when nothing is open.
-  void close();
   // VwStreamTell then VwGetData: the save record.
   PicSave checkpoint();
-  // VwSetData then VwStreamSeek.
-  void restore(const PicSave &save);
 
-private:
+protected:
   const FilterApi &api_;
   OutputRoutines &routines_;
   VwProc *proc_ = nullptr;

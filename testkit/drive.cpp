@@ -114,7 +114,7 @@ bool SameAsClean(const DriveConfig &config) {
 std::vector<host::Call> CleanCalls(const std::vector<uint8_t> &file) {
   test::MemFile mem(file);
   test::RecordingRoutines rec;
-  host::Session s(Api(), mem.file(), rec);
+  test::TestSession s(Api(), mem.file(), rec);
   if (!s.ok() || s.open() != VW_OK) {
     return {};
   }
@@ -273,7 +273,7 @@ void ArmFaults(test::MemFile *mem, const DriveConfig &config) {
 
 // What the host does at one pause under `config`: checkpoints, restores,
 // going back, a damaged save record. `pauses` counts this one.
-void AtPause(host::Session *s, const DriveConfig &config, size_t fileSize,
+void AtPause(test::TestSession *s, const DriveConfig &config, size_t fileSize,
              uint64_t pauses, std::vector<PicSave> *saved, uint32_t *rewinds) {
   if (config.tamper != 0 && pauses == 1) {
     PicSave save = s->checkpoint();
@@ -298,7 +298,7 @@ std::string ReadUnder(test::MemFile *mem, size_t fileSize,
   out->pauseAfter = [&config](uint64_t objects) {
     return static_cast<int32_t>((config.pauses >> (objects % 8)) & 1);
   };
-  host::Session s(Api(), mem->file(), *out);
+  test::TestSession s(Api(), mem->file(), *out);
   if (!s.ok()) {
     return "no instance or no handle";
   }

@@ -40,7 +40,7 @@ struct Instance {
 
   test::MemFile file;
   test::RecordingRoutines rec;
-  host::Session s;
+  test::TestSession s;
 };
 
 } // namespace rorar::test

@@ -218,7 +218,7 @@ inline DrawingRun ReadOneWay(const Bytes &pic, Way way) {
   DrawingRun out;
   test::MemFile file(pic);
   test::RecordingRoutines rec;
-  host::Session s(Api(), file.file(), rec);
+  test::TestSession s(Api(), file.file(), rec);
   EXPECT_TRUE(s.ok());
   if (!s.ok()) {
     return out;

@@ -20,7 +20,17 @@ void RecordingRoutines::clear() {
   endBreaks = 0;
 }
 
-uint64_t ReadToEnd(host::Session &session, const host::OutputRoutines &routines,
+void TestSession::close() {
+  api_.streamClose(handle_, proc_);
+  open_ = false;
+}
+
+void TestSession::restore(const PicSave &save) {
+  api_.setData(&save, proc_);
+  api_.streamSeek(handle_, proc_);
+}
+
+uint64_t ReadToEnd(TestSession &session, const host::OutputRoutines &routines,
                    bool restoreAtPause, uint64_t maxCalls) {
   uint64_t calls = 0;
   while (calls < maxCalls) {

@@ -31,12 +31,22 @@ public:
   void clear();
 };
 
+// A session with the calls that only tests make.
+class TestSession : public host::Session {
+public:
+  using host::Session::Session;
+  // VwStreamClose; harmless when repeated or when nothing is open.
+  void close();
+  // VwSetData then VwStreamSeek.
+  void restore(const PicSave &save);
+};
+
 // Reads until the picture has ended, calling VwStreamRead again after every
 // pause; with `restoreAtPause` a checkpoint is taken at every pause and
 // restored at once. Gives up after `maxCalls` read calls, or when
 // `routines` (those of the session) have failed. Returns the number of read
 // calls made.
-uint64_t ReadToEnd(host::Session &session, const host::OutputRoutines &routines,
+uint64_t ReadToEnd(TestSession &session, const host::OutputRoutines &routines,
                    bool restoreAtPause = false,
                    uint64_t maxCalls = UINT64_C(1) << 32);
 

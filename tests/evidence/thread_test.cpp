@@ -68,7 +68,7 @@ private:
   uint32_t random_;
   test::MemFile file_;
   test::RecordingRoutines rec_;
-  host::Session session_;
+  test::TestSession session_;
   std::vector<PicSave> saved_;
   int rewinds_ = 0;
   uint64_t calls_ = 0;

@@ -319,7 +319,7 @@ TEST(Pauses, RestoringAnyCheckpointReproducesTheRestOfTheDrawing) {
     MemFile file(Sample(name));
     rorar::test::RecordingRoutines rec;
     rec.pauseAfter = [](uint64_t) { return 1; };
-    Session s(LoadedApi(), file.file(), rec);
+    rorar::test::TestSession s(LoadedApi(), file.file(), rec);
     ASSERT_TRUE(s.ok());
     ASSERT_EQ(s.open(), 0);
     s.section();
