@@ -208,6 +208,29 @@ if command -v gthumb >/dev/null; then
   fresh_home gthumb
   session bash "$HERE/clients/shown.sh" "$T/gthumb.png" bars "$PNGFIND" gthumb "$in/bar.pic" ||
     fail "gThumb does not show bar.pic"
+  # Its browser with its default settings lists media files by their type
+  # from the name alone: a folder holding a chart as DOS named it shows it,
+  # where the same chart named .dat leaves the folder empty ("No file").
+  for name in PAYROLL.PIC payroll.dat; do
+    fresh_home "gthumb-$name"
+    mkdir -p "$T/browse-$name/charts"
+    cp "$SAMPLES/bar.pic" "$T/browse-$name/charts/$name"
+    session bash "$HERE/clients/shown.sh" "$T/browser-$name.png" settled "$PNGFIND" \
+      gthumb "$T/browse-$name/charts" || fail "gThumb's browser did not settle on $name"
+  done
+  # The folder's view, right of the sidebar: the same when nothing is listed.
+  "$PY" - "$T/browser-PAYROLL.PIC.png" "$T/browser-payroll.dat.png" <<'PY' ||
+import sys
+from gi.repository import GdkPixbuf
+a, b = (GdkPixbuf.Pixbuf.new_from_file(f) for f in sys.argv[1:3])
+def area(p):
+    n, s, d = p.get_n_channels(), p.get_rowstride(), p.get_pixels()
+    return [d[y * s + 420 * n:y * s + 1200 * n] for y in range(100, 500)]
+differ = sum(x != y for x, y in zip(area(a), area(b)))
+print("gThumb's browser: %d rows of the folder's view differ" % differ)
+sys.exit(0 if differ > 20 else 1)
+PY
+    fail "gThumb's browser shows no file for PAYROLL.PIC"
 else
   echo "gThumb: left out, not installed"
 fi

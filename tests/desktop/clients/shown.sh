@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts CMD on $DISPLAY and takes screenshots into SHOT.png until IMAGE.png
 # shows in one (IMAGE "bars": until the four bar colours of the bar chart
-# sample cover 50 pixels each, as a chart shown at any scale does),
+# sample cover 50 pixels each, as a chart shown at any scale does; "settled":
+# until two screenshots a second apart are the same, 3 s after the start),
 # retrying until the deadline: 20 s, times the machine's load
 # per core when it is above one (RORAR_DEADLINE_SCALE sets the factor), so
 # that a loaded machine is given the time it needs. Then ends what CMD
@@ -22,7 +23,16 @@ unset RORAR_SHOWN_TAG
 status=1
 while [ "$SECONDS" -lt "$deadline" ]; do
   sleep 0.3
-  if [ "$image" = bars ]; then
+  if [ "$image" = settled ]; then
+    sleep 0.7
+    /usr/bin/python3 "$(dirname "$0")/screenshot.py" "$shot.next" 2>/dev/null || continue
+    if [ "$SECONDS" -ge "$((deadline - 20 * scale + 3))" ] && cmp -s "$shot" "$shot.next"; then
+      status=0
+      rm -f "$shot.next"
+      break
+    fi
+    mv "$shot.next" "$shot"
+  elif [ "$image" = bars ]; then
     bars=$(/usr/bin/python3 "$(dirname "$0")/screenshot.py" "$shot" bars 2>/dev/null)
     [ "${bars:-0}" -ge 50 ] && { status=0; break; }
   else
