@@ -21,4 +21,10 @@ if [ ! -d "$real" ] && [ -n "$origin" ] && [ -d "$origin/../shared/real-pic" ]; 
 fi
 # Built for Debian's python3, whichever python3 comes first on the PATH.
 configure_gcc_tree -DRORAR_REAL_CHARTS="$real" -DPython3_EXECUTABLE=/usr/bin/python3
+# A tree that left the package out has no such test, and ctest would pass
+# on none.
+ctest --test-dir "$GCC_TREE" -N -L '^python$' | grep -q 'python_lotuspic' || {
+  echo "FAIL: the g++ tree left the Python package out: cmake -S . -B $GCC_TREE says why" >&2
+  exit 1
+}
 run_labelled "$GCC_TREE" python
