@@ -27,6 +27,7 @@
 #include "reading.h"
 #include "session.h"
 #include "svg.h"
+#include "text_geometry.h"
 #include "trace_json.h"
 
 using namespace rorar::host;
@@ -127,6 +128,29 @@ TEST(Svg, SmallFixturesMatchTheirGoldenFiles) {
 
 // Sizes and the coordinates of placed texts are written to two decimals
 // at most, in the C locale, with no exponent, which every renderer reads.
+// The document's title: the centred texts across the top of the page, in
+// drawing order; not the axis titles, the legends or an empty subtitle.
+TEST(Svg, TitleFromTheTopCentredTexts) {
+  std::string svg = SvgOf(PictureFor(PicBuilder()
+                                         .textSize(0, 120)
+                                         .move(1599, 2310)
+                                         .text(0x02, "Sales & costs")
+                                         .textSize(0, 60)
+                                         .move(1599, 2110)
+                                         .text(0x04, "")
+                                         .move(1599, 2110)
+                                         .text(0x04, "1987")
+                                         .move(1599, 120)
+                                         .text(0x02, "Year")
+                                         .move(0, 1190)
+                                         .text(0x12, "Units")
+                                         .end()
+                                         .take()));
+  EXPECT_NE(svg.find("<title>Sales &amp; costs \u2014 1987</title>\n</svg>"),
+            std::string::npos)
+      << svg;
+}
+
 TEST(Svg, NumbersToTwoDecimals) {
   const struct {
     double v;
@@ -201,6 +225,74 @@ TEST(Picture, ReadsTheRecordsByTheHostConventions) {
   EXPECT_EQ(p.lines, 1u);
   EXPECT_EQ(p.polygons, 2u);
   EXPECT_EQ(p.texts, 1u);
+}
+
+// One rule of size for every writer: a positive height is the character
+// cell, a negative one the em, 0 the filter's default cell of 240; the cell
+// by the metrics of the first family of the list that has known ones.
+TEST(TextGeometry, FontHeightToEm) {
+  const double serif = 2268.0 / 2048, sans = 2288.0 / 2048,
+               mono = 2320.0 / 2048;
+  const struct {
+    int height;
+    const char *families;
+    double em;
+  } cases[] = {
+      {60, "Liberation Serif, Times New Roman, Times, serif", 60 / serif},
+      {-60, "Liberation Serif, serif", 60},
+      {0, "serif", 240 / serif},
+      {100, "Arial, sans-serif", 100 / sans},
+      {100, "'No Such Face', Courier New, monospace", 100 / mono},
+      {100, "cursive", 100 / serif},
+      {-32768, "fantasy", 32768},
+  };
+  for (const auto &c : cases) {
+    EXPECT_DOUBLE_EQ(EmOfHeight(c.height, c.families), c.em)
+        << c.height << " " << c.families;
+  }
+}
+
+// Where a text stands: its point on the page, its baseline below the
+// point by the ascent when aligned at the top and above it by the descent
+// when aligned at the bottom, in its own turned frame, and the share of
+// its advance before the point.
+TEST(TextGeometry, PlacementForEachAlignmentAndTurn) {
+  Frame f; // 3200 by 2311, Y upwards
+  Shape s;
+  s.kind = Shape::Text;
+  s.at = {100, 2311 - 200};
+  s.size = 2048; // one font unit a frame unit
+  s.family = "Liberation Serif, serif";
+  const struct {
+    HAlign h;
+    VAlign v;
+    double angle, baseline, anchor, turn;
+  } cases[] = {
+      {HAlign::Left, VAlign::Top, 0, 1825, 0, 0},
+      {HAlign::Right, VAlign::Top, 0, 1825, 1, 0},
+      {HAlign::Centre, VAlign::Bottom, 0, -443, 0.5, 0},
+      {HAlign::Centre, VAlign::Top, 270, 1825, 0.5, 270},
+      {HAlign::Left, VAlign::Bottom, 90, -443, 0, 90},
+  };
+  for (const auto &c : cases) {
+    s.halign = c.h;
+    s.valign = c.v;
+    s.angle = c.angle;
+    TextPlacement p = PlaceText(f, s);
+    EXPECT_EQ(p.x, 100);
+    EXPECT_EQ(p.y, 200);
+    EXPECT_EQ(p.em, 2048);
+    EXPECT_DOUBLE_EQ(p.ascent, 1825);
+    EXPECT_DOUBLE_EQ(p.descent, 443);
+    EXPECT_DOUBLE_EQ(p.baseline, c.baseline) << c.angle;
+    EXPECT_EQ(p.anchor, c.anchor);
+    EXPECT_EQ(p.turn, c.turn);
+  }
+  // A frame with Y downwards turns the other way.
+  f.top = 0;
+  f.bottom = 2311;
+  s.angle = 90;
+  EXPECT_EQ(PlaceText(f, s).turn, -90);
 }
 
 TEST(Picture, FamilyFromFaceOrPitchAndFamily) {

@@ -5,12 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "cairo_render.h"
 #include "loaded.h"
 #include "picbuild.h"
 #include "png_read.h"
+#include "svg.h"
+#include "text_shaping.h"
 #include "text_sides.h"
 
 using namespace rorar::host;
@@ -98,6 +102,45 @@ TEST(TextPlacement, TextTooLargeForFreeTypeBreaksNothing) {
     // And the next picture on this thread draws as before.
     EXPECT_EQ(PngOf(PictureFor(text), w, h, &error), before)
         << w << "x" << h << ": " << error;
+  }
+}
+
+// --text-to-path: each text is one path whose outline covers the glyphs
+// that the PNG draws, at every angle and alignment, its words kept in an
+// aria-label and no text element left.
+TEST(TextPlacement, OutlinesLieWhereThePngDrawsTheGlyphs) {
+  GlyphOutliner outliner;
+  for (const rorar::test::SideCase &c : rorar::test::SideCases()) {
+    Picture p = PictureFor(rorar::test::SidePicture(c));
+    std::string svg = SvgOf(p, &outliner);
+    EXPECT_EQ(svg.find("<text"), std::string::npos) << c.name;
+    size_t d = svg.find("<path aria-label=\"Hgjy Hgjy\" d=\"M");
+    ASSERT_NE(d, std::string::npos) << c.name << "\n" << svg;
+    // The box of the path's points, one pixel a frame unit.
+    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+    const char *at = svg.c_str() + svg.find("d=\"", d) + 3;
+    while (*at != '"') {
+      while (*at == 'M' || *at == 'L' || *at == 'C' || *at == 'Z' ||
+             *at == ' ') {
+        at++;
+      }
+      if (*at == '"') {
+        break;
+      }
+      char *end = nullptr;
+      double x = std::strtod(at, &end);
+      double y = std::strtod(end, &end);
+      at = end;
+      x0 = std::min(x0, x), x1 = std::max(x1, x);
+      y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+    rorar::test::InkBox ink =
+        rorar::test::InkOf(Png(rorar::test::SidePicture(c), 3200, 2311));
+    ASSERT_FALSE(ink.empty()) << c.name;
+    EXPECT_NEAR(x0, ink.x0, 3) << c.name;
+    EXPECT_NEAR(x1, ink.x1 + 1, 3) << c.name;
+    EXPECT_NEAR(y0, ink.y0, 3) << c.name;
+    EXPECT_NEAR(y1, ink.y1 + 1, 3) << c.name;
   }
 }
 

@@ -91,6 +91,7 @@ pic2svg wants IN.pic and at most one OUT|pic2svg $T/bar.pic $T/x.svg $T/y.svg
 --width and --size both set the SVG's size: give one|pic2svg --width 50 --size 99 $T/bar.pic $T/x.svg
 --height and --svg-size both set the SVG's size: give one|pic2svg --height 50 --svg-size responsive $T/bar.pic $T/x.svg
 --zoom wants a number above 0|pic2png --zoom 0 $T/bar.pic $T/x.png
+--text-to-path outlines the texts of an SVG; a PNG draws them itself|pic2png --text-to-path $T/bar.pic $T/x.png
 --size wants WxH or N|pic2png --size 40x $T/bar.pic $T/x.png
 --background wants #rrggbb, #rgb, a colour's name|pic2png --background #12345 $T/bar.pic $T/x.png
 several inputs go into one output only as a PDF|pictool convert -o $T/x.svg $T/bar.pic $T/bar.pic
@@ -108,6 +109,13 @@ grep -q '^--raw.pic: complete' "$T/out" || fail "validate after --: $(cat "$T/ou
 # Each format, by extension or --format, and SVG on standard output.
 expect 0 '' "$PICTOOL" convert "$T/bar.pic" "$T/bar.svg"
 head -c 5 "$T/bar.svg" | grep -q '<?xml' || fail "SVG output"
+# With its texts outlined: a path for each text that shows, its words kept.
+expect 0 '' "$PICTOOL" convert --text-to-path "$T/bar.pic" "$T/bar-path.svg"
+! grep -q '<text' "$T/bar-path.svg" || fail "--text-to-path left a text element"
+[ "$(grep -c '<path aria-label=' "$T/bar-path.svg")" = "$(grep -c '<text' "$T/bar.svg")" ] ||
+  fail "--text-to-path: not one path for each text"
+grep -q '<path aria-label="Sales by quarter" d="M' "$T/bar-path.svg" ||
+  fail "--text-to-path: the title's words are not kept"
 grep -q '<text [^>]*>Sales by quarter</text>' "$T/bar.svg" || fail "SVG keeps texts"
 expect 0 '' "$PICTOOL" convert --dpi 48 "$T/bar.pic" "$T/bar.png"
 [ "$(od -An -tx1 -N8 "$T/bar.png" | tr -d ' ')" = 89504e470d0a1a0a ] || fail "PNG output"
