@@ -198,6 +198,7 @@ void CairoWriter::text(const Shape &s) {
   // The glyphs as the browsers shape them, kerned and unhinted.
   thread_local ShapedText shaped;
   thread_local std::vector<cairo_glyph_t> glyphs;
+  thread_local std::vector<cairo_text_cluster_t> clusters;
   ShapeText(face->shaper, s.text, &shaped);
   const int n = static_cast<int>(shaped.glyphs.size());
   cairo_save(cr_);
@@ -235,6 +236,13 @@ void CairoWriter::text(const Shape &s) {
       // size.
       cairo_glyph_path(cr_, glyphs.data(), n);
       cairo_fill(cr_);
+    } else if (CairoClusters(shaped, s.text.size(), &clusters)) {
+      // With the characters of each glyph, which a PDF keeps for search
+      // and copying.
+      cairo_show_text_glyphs(cr_, s.text.data(),
+                             static_cast<int>(s.text.size()), glyphs.data(), n,
+                             clusters.data(), static_cast<int>(clusters.size()),
+                             static_cast<cairo_text_cluster_flags_t>(0));
     } else {
       cairo_show_glyphs(cr_, glyphs.data(), n);
     }

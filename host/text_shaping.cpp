@@ -44,6 +44,7 @@ private:
 
 void ShapeText(hb_font_t *font, const std::string &text, ShapedText *out) {
   out->glyphs.clear();
+  out->clusters.clear();
   out->advance = 0;
   thread_local ThreadBuffer held;
   hb_buffer_t *buffer = held.get();
@@ -60,6 +61,7 @@ void ShapeText(hb_font_t *font, const std::string &text, ShapedText *out) {
   const hb_glyph_info_t *info = hb_buffer_get_glyph_infos(buffer, &n);
   const hb_glyph_position_t *pos = hb_buffer_get_glyph_positions(buffer, &n);
   out->glyphs.reserve(n);
+  out->clusters.reserve(n);
   double x = 0, y = 0;
   for (unsigned i = 0; i < n; i++) {
     cairo_glyph_t g;
@@ -67,10 +69,30 @@ void ShapeText(hb_font_t *font, const std::string &text, ShapedText *out) {
     g.x = x + pos[i].x_offset * perEmX;
     g.y = -(y + pos[i].y_offset * perEmY);
     out->glyphs.push_back(g);
+    out->clusters.push_back(info[i].cluster);
     x += pos[i].x_advance * perEmX;
     y += pos[i].y_advance * perEmY;
   }
   out->advance = x;
+}
+
+bool CairoClusters(const ShapedText &shaped, size_t bytes,
+                   std::vector<cairo_text_cluster_t> *out) {
+  out->clear();
+  const std::vector<uint32_t> &c = shaped.clusters;
+  for (size_t i = 0; i < c.size();) {
+    size_t j = i;
+    while (j < c.size() && c[j] == c[i]) {
+      j++;
+    }
+    size_t end = j < c.size() ? c[j] : bytes;
+    if (end <= c[i] || end > bytes || (i == 0 && c[0] != 0)) {
+      return false;
+    }
+    out->push_back({static_cast<int>(end - c[i]), static_cast<int>(j - i)});
+    i = j;
+  }
+  return true;
 }
 
 void PlaceGlyphs(const ShapedText &shaped, double em, double x, double y,

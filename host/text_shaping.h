@@ -18,8 +18,17 @@ namespace rorar::host {
 // The glyphs of a text, positioned in ems from the start of its baseline.
 struct ShapedText {
   std::vector<cairo_glyph_t> glyphs;
+  // For each glyph, the byte offset in the text of the characters it
+  // shows, in the order of the glyphs.
+  std::vector<uint32_t> clusters;
   double advance = 0; // in ems
 };
+
+// The clusters of `shaped` as cairo takes them, so that a PDF keeps the
+// characters of each glyph; false when they do not run forwards through
+// `bytes` bytes of text.
+bool CairoClusters(const ShapedText &shaped, size_t bytes,
+                   std::vector<cairo_text_cluster_t> *out);
 
 // Shapes UTF-8 `text` with `font` (at its own scale) into `out`.
 void ShapeText(hb_font_t *font, const std::string &text, ShapedText *out);

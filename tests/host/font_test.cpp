@@ -139,3 +139,28 @@ TEST(Fonts, ShapesWithKerning) {
   EXPECT_NEAR(a.advance, 0.722, 0.01); // Times' A
   EXPECT_EQ(av.glyphs[0].x, 0);
 }
+
+// Each glyph keeps the characters it shows, as cairo's clusters, so that a
+// PDF's texts can be searched and copied: bytes and glyphs of each cluster.
+TEST(Fonts, ClustersKeepTheCharactersOfEachGlyph) {
+  if (!Installed("Liberation Serif")) {
+    GTEST_SKIP() << "Liberation Serif is not installed";
+  }
+  FontFaces fonts;
+  const FontFaces::Face *face = fonts.get(FamilyOf("", 16), false, false);
+  ASSERT_NE(face, nullptr);
+  ShapedText shaped;
+  std::vector<cairo_text_cluster_t> clusters;
+  const std::string text = "\xC3\xA9t\xC3\xA9 AV";
+  ShapeText(face->shaper, text, &shaped);
+  ASSERT_TRUE(CairoClusters(shaped, text.size(), &clusters));
+  std::vector<std::pair<int, int>> got;
+  for (const cairo_text_cluster_t &c : clusters) {
+    got.emplace_back(c.num_bytes, c.num_glyphs);
+  }
+  EXPECT_EQ(got, (std::vector<std::pair<int, int>>{
+                     {2, 1}, {1, 1}, {2, 1}, {1, 1}, {1, 1}, {1, 1}}));
+  // Clusters that do not run forwards through the text are refused.
+  shaped.clusters = {1, 0, 2, 3, 4, 5};
+  EXPECT_FALSE(CairoClusters(shaped, text.size(), &clusters));
+}
