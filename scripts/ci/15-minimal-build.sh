@@ -17,9 +17,9 @@ cmake -S "$ROOT" -B "$work/build" -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
 summary=$(grep -- '-- rorar_udi builds: ' "$work/configure.log") ||
   { cat "$work/configure.log" >&2; echo "FAIL: no summary line" >&2; exit 1; }
 echo "$summary"
-for part in 'pictool (SVG only)' "pictool's PNG and PDF (no cairo or HarfBuzz: install libcairo2-dev libharfbuzz-dev libharfbuzz-dev)" \
+for part in 'pictool (SVG only)' "pictool's PNG and PDF (no cairo or HarfBuzz: install libcairo2-dev libharfbuzz-dev)" \
   'the GoogleTest suites (no GoogleTest' 'benchmarks (no Google Benchmark' \
-  "pictool's SHA-256 in info and validate (no libcrypto"; do
+  'the SHA-256 of info, validate and lotuspic (no libcrypto'; do
   [[ $summary == *"$part"* ]] || { echo "FAIL: summary lacks: $part" >&2; exit 1; }
 done
 cmake --build "$work/build" -j "$JOBS" >"$work/build.log" 2>&1 ||
