@@ -857,15 +857,14 @@ private:
       s.name = nameOf(col, "", true);
       c->series.push_back(std::move(s));
     }
+    size_t astray = 0, again = 0;
     for (const Poly *p : bars) {
       size_t si = static_cast<size_t>(
           std::find(colours.begin(), colours.end(), p->fill) - colours.begin());
       ChartSeries &s = c->series[si];
       size_t k = Nearest(pos, p->box.cx());
       if (std::fabs(pos[k] - p->box.cx()) > spacing / 2 + 1) {
-        c->notes.push_back("a bar at X " +
-                           std::to_string(std::lround(p->box.cx())) +
-                           " stands at no category and is left out");
+        astray++;
         continue;
       }
       double v;
@@ -880,12 +879,20 @@ private:
       }
       v = Rounded(v, std::fabs(y_.b));
       if (s.values[k]) {
-        c->notes.push_back("two bars of series " + Quoted(s.name, si) +
-                           " at category " + std::to_string(k + 1) +
-                           "; the first is kept");
+        again++;
         continue;
       }
       s.values[k] = v;
+    }
+    // Told once each, however many: a picture may hold thousands.
+    if (astray > 0) {
+      c->notes.push_back(std::to_string(astray) +
+                         " bar(s) stand at no category and are left out");
+    }
+    if (again > 0) {
+      c->notes.push_back(std::to_string(again) +
+                         " bar(s) stand where their series has a bar already; "
+                         "the first drawn is kept");
     }
     mergeColouredBars(c);
     noteMissing(c);
