@@ -11,7 +11,7 @@ Reading a chart
 (True, None)
 >>> svg = pic.svg()                          # str, as `pictool convert x.svg`
 >>> png = pic.png(width=800)                 # bytes; or dpi=150 (default 96)
->>> pdf = pic.pdf()                          # bytes, one page, no date
+>>> pdf = pic.pdf()                          # bytes, one page, no date unless created=
 >>> pic.texts[:2]                            # the chart's texts, in order
 ['Sales by quarter', '100']
 >>> pic.info["sha256"]                       # the dict of `pictool info --json`
@@ -49,8 +49,10 @@ on a Dask cluster: python3 -m lotuspic.batch --help.
 
 from __future__ import annotations
 
+import datetime
 import json
 import os
+import re
 from typing import Any, Dict, List, Optional, Union
 
 from . import _lotuspic
@@ -191,11 +193,14 @@ class Picture:
         except RuntimeError as e:
             raise Error(str(e), self.path) from None
 
-    def pdf(self) -> bytes:
-        """A PDF of one page of the chart's physical size, without a
-        creation date, as ``pictool convert chart.pic chart.pdf``."""
+    def pdf(self, created: Union[None, str, "datetime.datetime"] = None) -> bytes:
+        """A PDF of one page of the chart's physical size, as ``pictool
+        convert chart.pic chart.pdf``: without a creation date, so that the
+        same chart always gives the same bytes, or with ``created`` as its
+        date (a timezone-aware datetime, or "2020-01-02T03:04:05Z" in UTC),
+        as pictool gives it under SOURCE_DATE_EPOCH."""
         try:
-            return bytes(self._reading.pdf())
+            return bytes(self._reading.pdf(_pdf_date(created)))
         except RuntimeError as e:
             raise Error(str(e), self.path) from None
 
@@ -209,6 +214,20 @@ class Picture:
         where = repr(self.path) if self.path is not None else "bytes"
         state = "complete" if self.complete else f"incomplete: {self.warning}"
         return f"<lotuspic.Picture {where}, {state}>"
+
+
+def _pdf_date(created: Union[None, str, "datetime.datetime"]) -> str:
+    """A PDF's creation date as the writer takes it: UTC, ISO 8601."""
+    if created is None:
+        return ""
+    if isinstance(created, datetime.datetime):
+        if created.tzinfo is None:
+            raise ValueError("created must say its time zone (tzinfo)")
+        return created.astimezone(datetime.timezone.utc).strftime("%Y-%m-%dT%H:%M:%SZ")
+    if isinstance(created, str) and re.fullmatch(
+            r"\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ", created):
+        return created
+    raise ValueError("created must be a datetime or a time such as 2020-01-02T03:04:05Z")
 
 
 def _source(source: Source) -> "tuple[Optional[bytes], Optional[bytes], Optional[str]]":

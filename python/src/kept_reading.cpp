@@ -169,8 +169,9 @@ std::string PngOfKept(const KeptReading &k, int width, double dpi,
   return PngOf(k.picture, px.width, px.height, error);
 }
 
-std::string PdfOfKept(const KeptReading &k, std::string *error) {
-  return PdfOf(k.picture, {}, error);
+std::string PdfOfKept(const KeptReading &k, const std::string &created,
+                      std::string *error) {
+  return PdfOf(k.picture, created, error);
 }
 
 bool ChartOfKept(const KeptReading &k, std::string *json, std::string *csv,

@@ -43,7 +43,10 @@ ReadKept(const rorar::host::LoadedFilter &f, const std::string *path,
 std::string SvgOfKept(const KeptReading &k);
 std::string PngOfKept(const KeptReading &k, int width, double dpi,
                       std::string *error);
-std::string PdfOfKept(const KeptReading &k, std::string *error);
+// `created`: the PDF's creation date, "2020-01-02T03:04:05Z", or none when
+// empty.
+std::string PdfOfKept(const KeptReading &k, const std::string &created,
+                      std::string *error);
 
 // The chart's numbers as `pictool data` writes them, JSON (with its
 // description) and CSV; false, with the reason in `why` ("no chart data:

@@ -51,9 +51,10 @@ public:
       return lotuspic::PngOfKept(*k_, width, dpi, error);
     });
   }
-  py::bytes pdf() const {
-    return Drawn(
-        [&](std::string *error) { return lotuspic::PdfOfKept(*k_, error); });
+  py::bytes pdf(const std::string &created) const {
+    return Drawn([&](std::string *error) {
+      return lotuspic::PdfOfKept(*k_, created, error);
+    });
   }
 
   // (JSON, CSV) of the chart's numbers, or (None, why).
@@ -133,7 +134,7 @@ PYBIND11_MODULE(_lotuspic, m) {
       .def_property_readonly("texts", &Reading::texts)
       .def("svg", &Reading::svg)
       .def("png", &Reading::png, py::arg("width"), py::arg("dpi"))
-      .def("pdf", &Reading::pdf)
+      .def("pdf", &Reading::pdf, py::arg("created"))
       .def("data", &Reading::data);
   m.def("read", &Read, py::arg("path"), py::arg("data"), py::arg("force"),
         py::arg("encoding"));

@@ -19,8 +19,9 @@ def real_charts():
     return sorted(p for p in REAL.glob("*") if p.is_file() and p.suffix.lower() == ".pic")
 
 
-def pictool(*args, check=True):
-    return subprocess.run([PICTOOL, *map(str, args)], capture_output=True, check=check)
+def pictool(*args, check=True, env=None):
+    return subprocess.run([PICTOOL, *map(str, args)], capture_output=True, check=check,
+                          env=None if env is None else {**os.environ, **env})
 
 
 @pytest.fixture(scope="session")

@@ -2,6 +2,7 @@
 texts and warnings, pictool's words in the errors, and threads that really
 run at once."""
 
+import datetime
 import json
 import os
 import threading
@@ -15,6 +16,8 @@ import lotuspic
 from conftest import ROOT, SAMPLES, pictool, real_charts
 
 ENDS_EARLY = ["cut.pic", "header-only.pic", "unknown.pic"]
+# A PDF's creation date, and SOURCE_DATE_EPOCH for it.
+DATED = ("2020-01-02T03:04:05Z", 1577934245)
 
 
 @pytest.fixture(scope="session")
@@ -28,8 +31,9 @@ def converted(charts, tmp_path_factory):
     """pictool's documents of every chart, one batch for each kind."""
     out = tmp_path_factory.mktemp("pictool")
     kinds = {"svg": [], "png": [], "pdf": [], "png-w300": ["--width", "300"],
-             "png-dpi150": ["--dpi", "150"]}
+             "png-dpi150": ["--dpi", "150"], "pdf-dated": []}
     for kind, extra in kinds.items():
+        env = {"SOURCE_DATE_EPOCH": str(DATED[1])} if kind == "pdf-dated" else None
         fmt = kind.split("-")[0]
         # One batch a folder, each into a folder of its name.
         by_folder = {}
@@ -37,7 +41,7 @@ def converted(charts, tmp_path_factory):
             by_folder.setdefault(chart.parent, []).append(chart)
         for folder, files in by_folder.items():
             pictool("convert", "--out-dir", out / kind / folder.name, "--format", fmt, *extra,
-                    *files, check=False)
+                    *files, check=False, env=env)
     return out
 
 
@@ -46,7 +50,8 @@ def test_documents_are_pictools(charts, converted):
         pic = lotuspic.read(chart)
         # Read once, drawn in every form, and again: a Picture never changes.
         made = {"svg": pic.svg().encode(), "png": pic.png(), "pdf": pic.pdf(),
-                "png-w300": pic.png(width=300), "png-dpi150": pic.png(dpi=150.0)}
+                "png-w300": pic.png(width=300), "png-dpi150": pic.png(dpi=150.0),
+                "pdf-dated": pic.pdf(created=DATED[0])}
         for kind, data in made.items():
             fmt = kind.split("-")[0]
             want = (converted / kind / chart.parent.name / f"{chart.stem}.{fmt}").read_bytes()
@@ -120,6 +125,8 @@ def test_wrong_arguments():
         (lambda: lotuspic.read(bar).png(width=0), ValueError),
         (lambda: lotuspic.read(bar).png(width=100, dpi=100), ValueError),
         (lambda: lotuspic.read(bar).png(dpi=0.5), ValueError),
+        (lambda: lotuspic.read(bar).pdf(created="yesterday"), ValueError),
+        (lambda: lotuspic.read(bar).pdf(created=datetime.datetime(2020, 1, 2)), ValueError),
     ]:
         with pytest.raises(error):
             call()
