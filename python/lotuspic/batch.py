@@ -32,6 +32,7 @@ from __future__ import annotations
 
 import argparse
 import hashlib
+import importlib.util
 import json
 import os
 import sys
@@ -296,11 +297,8 @@ def _client_for(scheduler: Any) -> Tuple[Any, List[Any]]:
         n = int(text.split(":", 1)[1]) if ":" in text else (os.cpu_count() or 1)
         if n < 1:
             raise ValueError("local:N needs N of 1 or more")
-        try:
-            import bokeh  # noqa: F401  (the dashboard's)
-            dashboard: Optional[str] = "127.0.0.1:0"
-        except ImportError:
-            dashboard = None
+        # The dashboard where bokeh, which draws it, is installed.
+        dashboard = "127.0.0.1:0" if importlib.util.find_spec("bokeh") else None
         cluster = LocalCluster(n_workers=n, threads_per_worker=1, processes=True,
                                host="127.0.0.1", dashboard_address=dashboard)
         client = Client(cluster)

@@ -8,12 +8,11 @@ import os
 import threading
 import time
 from concurrent.futures import ThreadPoolExecutor
-from pathlib import Path
 
 import pytest
 
 import lotuspic
-from conftest import ROOT, SAMPLES, pictool, real_charts
+from conftest import SAMPLES, pictool, real_charts
 
 ENDS_EARLY = ["cut.pic", "header-only.pic", "unknown.pic"]
 # A PDF's creation date, and SOURCE_DATE_EPOCH for it.
