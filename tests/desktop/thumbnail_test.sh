@@ -2,13 +2,13 @@
 # pictool thumbnail as a thumbnailer is run: the size it fits the picture
 # into, the budget that cuts a large picture short, and a thumbnail written
 # whole or not at all, whatever the input.
-#   thumbnail_test.sh PICTOOL PNGDIFF PIC_MUTANTS SAMPLES_DIR [SANITIZE]
+#   thumbnail_test.sh PICTOOL PNGDIFF PIC_MUTANTS SAMPLES_DIR [timed|untimed]
 set -uo pipefail
 PICTOOL=$1
 PNGDIFF=$2
 MUTANTS=$3
 SAMPLES=$4
-SANITIZE=${5:-}
+TIMED=${5:-timed}
 source "$(dirname "$0")/../../testkit/checks.sh"
 source "$(dirname "$0")/../../testkit/edge_files.sh"
 
@@ -58,15 +58,15 @@ expect 0 'warning: drawn as far as the budget goes \([0-9]{1,3} objects\)' \
   "$PICTOOL" thumbnail --max-time 0 "$T/large/large-polygons.pic" "$T/t.png"
 
 # A thumbnail of any picture of 8 MiB costs at most 0.25 s of the
-# processor with the default budget (measured only where the sanitizers do
-# not slow everything down).
+# processor with the default budget (measured only in a Debug, coverage or
+# sanitized build, which slow everything down).
 TIMEFORMAT=%U/%S
 for f in "$T"/large/large-*.pic; do
   spent=$({ time "$PICTOOL" thumbnail "$f" "$T/t.png" 2>/dev/null; } 2>&1)
   IFS=/ read -r user sys <<<"$spent"
   cpu_ms=$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%d", (u + s) * 1000 }')
   echo "thumbnail of $(basename "$f"): $cpu_ms ms of the processor"
-  [ -n "$SANITIZE" ] || [ "$cpu_ms" -le 250 ] ||
+  [ "$TIMED" != timed ] || [ "$cpu_ms" -le 250 ] ||
     fail "the thumbnail of $(basename "$f") took $cpu_ms ms of the processor"
 done
 

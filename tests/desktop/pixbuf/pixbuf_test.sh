@@ -5,9 +5,9 @@
 # gdk-pixbuf chooses a loader by the content type GIO sees; then the pictures
 # as gdk-pixbuf reads them against pictool's PNGs, pixel for pixel, and its
 # thumbnailer.
-#   pixbuf_test.sh BUILD_DIR MODULE PICTOOL PIXBUF_CHECK SAMPLES_DIR SANITIZE CC MUTANTS
+#   pixbuf_test.sh BUILD_DIR MODULE PICTOOL PIXBUF_CHECK SAMPLES_DIR SANITIZE CC MUTANTS [timed|untimed]
 set -uo pipefail
-BUILD=$1 MODULE=$2 PICTOOL=$3 CHECK=$4 SAMPLES=$5 SANITIZE=$6 CC=$7 MUTANTS=$8
+BUILD=$1 MODULE=$2 PICTOOL=$3 CHECK=$4 SAMPLES=$5 SANITIZE=$6 CC=$7 MUTANTS=$8 TIMED=${9:-timed}
 # shellcheck source=testkit/pixbuf_env.sh
 source "$(dirname "$0")/../../../testkit/pixbuf_env.sh"
 [ -n "$QUERY" ] || { echo "SKIP: no gdk-pixbuf-query-loaders"; exit 77; }
@@ -87,8 +87,8 @@ for side in 256 8192; do
     cpu_ms=$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%d", (u + s) * 1000 }')
     real_ms=$(awk -v r="$real" 'BEGIN { printf "%d", r * 1000 }')
     echo "$side px $(basename "$f"): $real_ms ms, $cpu_ms ms of the processor"
-    # Measured only where the sanitizers slow everything down.
-    if [ -n "$SANITIZE" ]; then
+    # Measured only in a Debug, coverage or sanitized build.
+    if [ "$TIMED" != timed ]; then
       :
     elif [ "$side" = 256 ]; then
       [ "$cpu_ms" -le 250 ] || fail "a thumbnail of $(basename "$f") took $cpu_ms ms of the processor"
