@@ -70,7 +70,8 @@ function finish(id, result) {
   clearTimeout(busy.timer);
   const done = busy;
   busy = null;
-  if (result.broken) {
+  if (result.broken || result.spent) {
+    // A fault, or a module whose memory a big picture grew: a fresh worker.
     worker.terminate();
     startWorker();
   }
@@ -330,6 +331,12 @@ function removePicture(picture) {
   picture.button.parentElement.remove();
   drawer.postMessage({ forget: picture.key });
   forgetFile(picture);
+  if (pictures.length === 0) {
+    // Nothing left to draw: a fresh drawer, with none of the memory of
+    // what was drawn.
+    drawer.terminate();
+    startDrawer();
+  }
   $('empty').hidden = pictures.length > 0;
   setStatus(`${picture.name} removed; ${plural(pictures.length, 'picture')} open.`, true);
   return at;
@@ -361,6 +368,7 @@ function applyView() {
     canvas.style.transform = `translate(${view.x - shown.x * k}px, ${view.y - shown.y * k}px) scale(${k})`;
   }
   $('stage').dataset.drawn = 'false';
+  $('stage').dataset.progress = 'Drawing…';
   $('zoom-level').textContent = `${Math.round(view.scale * 100)} %`;
   clearTimeout(redrawTimer);
   redrawTimer = setTimeout(redraw, 30);
@@ -375,13 +383,16 @@ async function redraw() {
   const [w, h] = viewBox(picture);
   const [cw, ch] = picture.cssSize;
   const stage = $('stage');
-  stage.dataset.progress = 'Drawing…';
   const answer = await drawPicture(picture, {
     slot: 'view', width: Math.round(sw * dpr), height: Math.round(sh * dpr),
     ax: (dpr * view.scale * cw) / w, ay: (dpr * view.scale * ch) / h, e: dpr * view.x, f: dpr * view.y,
   }, (fraction) => {
     if (current === picture) stage.dataset.progress = `Drawing… ${Math.floor(fraction * 100)} %`;
   });
+  // How the large view's bitmaps came, for the checks: drawn, moved,
+  // reused, or stopped by a newer view.
+  const how = answer.stopped ? 'stopped' : answer.how;
+  if (how) stage.dataset[how] = String(Number(stage.dataset[how] || 0) + 1);
   if (!answer.bitmap) return;
   if (current !== picture) {
     answer.bitmap.close();
@@ -639,6 +650,7 @@ function leaveView() {
   document.title = TITLE;
   current = null;
   shown = null;
+  texts.picture = null;
   if (back.isConnected) back.focus();
   else $('files').focus();
 }

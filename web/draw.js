@@ -14,23 +14,11 @@
 // the canvas (or the clip) are not drawn.
 'use strict';
 
-// Gives the thread back for a moment: a message to itself, which comes
-// sooner than a timer's nested minimum. The channel is made at the first
-// use, and (in Node) keeps no process alive.
-let yielder = null;
+// Gives the thread back for a moment, so that the messages waiting for it
+// (a newer request) are handled first: a timer, which comes after them (a
+// message to itself, or scheduler.yield(), may come back before them).
 function YIELD() {
-  if (!yielder) {
-    if (typeof MessageChannel === 'undefined') return new Promise((resolve) => setTimeout(resolve, 0));
-    const channel = new MessageChannel();
-    const waiting = [];
-    channel.port1.onmessage = () => waiting.shift()();
-    if (channel.port1.unref) channel.port1.unref();
-    yielder = (resolve) => {
-      waiting.push(resolve);
-      channel.port2.postMessage(0);
-    };
-  }
-  return new Promise(yielder);
+  return new Promise((resolve) => setTimeout(resolve, 0));
 }
 
 const KIND = 3, EVEN_ODD = 4;

@@ -10,9 +10,10 @@
 //       a long drawing runs.
 // A request of a `slot` (the large view) goes before the thumbnails, and a
 // later one of the same slot ends it, waiting or running: it is answered
-// {id, dropped: true}. The last few views drawn are kept: the same view
-// again is answered with a copy at once, and one moved by whole pixels is
-// drawn only where it is new.
+// {id, dropped: true} (with `stopped` when it had begun). The last few
+// views drawn are kept: the same view again is answered with a copy at once
+// (`reused`), and one moved by whole pixels is drawn only where it is new
+// (`moved`).
 'use strict';
 
 const pictures = new Map(); // key -> opened shape list
@@ -47,8 +48,10 @@ self.onmessage = (event) => {
   if (!running) work();
 };
 
+// The same scale, to the rounding of a zoom undone by its inverse.
+const near = (a, b) => Math.abs(a - b) <= 1e-9 * Math.max(Math.abs(a), Math.abs(b));
 const sameScale = (a, b) => a.key === b.key && a.width === b.width && a.height === b.height &&
-  a.ax === b.ax && a.ay === b.ay;
+  near(a.ax, b.ax) && near(a.ay, b.ay);
 const whole = (v) => Math.abs(v - Math.round(v)) < 1e-6;
 
 // A kept view that this request can start from: the same, or the same
@@ -58,7 +61,7 @@ function startingView(m) {
   for (const v of views) {
     if (!sameScale(v, m)) continue;
     const dx = m.e - v.e, dy = m.f - v.f;
-    if (dx === 0 && dy === 0) return { v, dx: 0, dy: 0 };
+    if (Math.abs(dx) < 1e-6 && Math.abs(dy) < 1e-6) return { v, dx: 0, dy: 0 };
     if (!best && whole(dx) && whole(dy) && Math.abs(dx) < m.width && Math.abs(dy) < m.height) {
       best = { v, dx: Math.round(dx), dy: Math.round(dy) };
     }
@@ -81,6 +84,7 @@ async function drawRequest(m, list) {
     },
   };
   const from = m.slot !== undefined && !m.png ? startingView(m) : null;
+  m.how = from ? (from.dx === 0 && from.dy === 0 ? 'reused' : 'moved') : 'drawn';
   if (from) {
     const { v, dx, dy } = from;
     ctx.drawImage(v.canvas, dx, dy);
@@ -108,7 +112,7 @@ async function work() {
       if (!list) throw new Error('no such picture');
       const canvas = await drawRequest(m, list);
       if (!canvas) {
-        self.postMessage({ id: m.id, dropped: true });
+        self.postMessage({ id: m.id, dropped: true, stopped: true });
         continue;
       }
       if (m.png) {
@@ -123,7 +127,7 @@ async function work() {
         views.unshift({ key: m.key, width: m.width, height: m.height, ax: m.ax, ay: m.ay, e: m.e, f: m.f, canvas });
         views.length = Math.min(views.length, KEEP_VIEWS);
         const bitmap = await createImageBitmap(canvas);
-        self.postMessage({ id: m.id, bitmap, ms: performance.now() - started }, [bitmap]);
+        self.postMessage({ id: m.id, bitmap, how: m.how, ms: performance.now() - started }, [bitmap]);
       } else {
         const bitmap = canvas.transferToImageBitmap();
         self.postMessage({ id: m.id, bitmap, ms: performance.now() - started }, [bitmap]);

@@ -8,17 +8,16 @@
 // `svg`, the SVG alone as a Blob.
 'use strict';
 
-let wasm = null;
 let ready = null;
-// A module whose memory grew past this is dropped after its file, so that
-// a big picture's memory goes back to the system.
+// A module whose memory grew past this asks the page to end this worker
+// after its file (`spent`), so that a big picture's memory goes back to the
+// system at once.
 const HEAP_KEPT = 64 << 20;
 
 self.onmessage = async (event) => {
   const message = event.data;
   if (message.wasm) {
-    wasm = message.wasm;
-    ready = createPicModule({ wasmBinary: wasm });
+    ready = createPicModule({ wasmBinary: message.wasm });
     return;
   }
   let result;
@@ -42,7 +41,7 @@ self.onmessage = async (event) => {
         transfer.push(result.shapes, result.ends.buffer);
       }
     }
-    if (Module.HEAPU8.length > HEAP_KEPT) ready = createPicModule({ wasmBinary: wasm });
+    if (Module.HEAPU8.length > HEAP_KEPT) result.spent = true;
   } catch (error) {
     // A fault of the module: this file fails, and the page starts a fresh
     // worker for the next.

@@ -381,7 +381,7 @@ async function viewer(page, browserName) {
 
 // The longest pause of the page's thread from the reading of `big` to its
 // thumbnail, its view, a zoom step, its SVG and a PNG 1600 wide.
-async function pauses(browser, server, big) {
+async function pauses(browser, server, big, browserName) {
   const page = await h.open(browser, server.url);
   await h.waitReady(page);
   await page.evaluate(() => { window.pauses.on = true; });
@@ -393,6 +393,28 @@ async function pauses(browser, server, big) {
   await openView(page, name);
   await page.click('#zoom-in');
   await waitDrawn(page, 120000);
+  // A zoom undone, a pan, and a zoom that a newer one overtakes: the first
+  // is the kept bitmap again, the second draws only the strip it uncovers,
+  // the third ends the running drawing.
+  const counts = () => page.$eval('#stage', (s) => ({ reused: Number(s.dataset.reused || 0),
+    moved: Number(s.dataset.moved || 0), stopped: Number(s.dataset.stopped || 0) }));
+  const before = await counts();
+  await page.focus('#stage');
+  await page.keyboard.press('+');
+  await waitDrawn(page, 120000);
+  await page.keyboard.press('-');
+  await waitDrawn(page, 120000);
+  await page.keyboard.press('ArrowLeft');
+  await waitDrawn(page, 120000);
+  // (zoomed out, the whole picture is on the stage: a long drawing)
+  await page.keyboard.press('-');
+  await page.waitForFunction(() => /%/.test(document.getElementById('stage').dataset.progress), { timeout: 60000 });
+  await page.keyboard.press('-');
+  await waitDrawn(page, 120000);
+  const after = await counts();
+  check(after.reused > before.reused && after.moved > before.moved && after.stopped > before.stopped,
+    `${browserName}: ${path.basename(big)}: reused ${after.reused - before.reused}, moved ${after.moved - before.moved}, ` +
+    `stopped ${after.stopped - before.stopped} views`);
   // The SVG link caught as it is followed (reading its bytes back here would
   // be the test's own pause).
   await page.click('#download-svg');
@@ -511,7 +533,7 @@ async function run(name) {
     await viewer(page, name);
     await page.close();
     for (const big of bigs) {
-      const p = await pauses(browser, server, big);
+      const p = await pauses(browser, server, big, name);
       const mib = (fs.statSync(big).size / 1048576).toFixed(1);
       console.log(`  ${mib} MiB picture: longest pause ${Math.round(p.gap)} ms` +
         (p.hasLongTasks ? `, longest long task ${Math.round(p.longTask)} ms` : ''));

@@ -322,7 +322,9 @@ async function checkDrop(session, sample, noise) {
 function checkRequests(requests) {
   const away = requests.filter((r) => !r.url.startsWith(origin + '/') && !r.url.startsWith('blob:'));
   check(away.length === 0, `requests away from ${origin}: ${away.map((r) => r.url).join(' ')}`);
-  const late = requests.filter((r) => r.afterLoad && !r.url.startsWith('blob:'));
+  // (The browser asks for the page's icon when it likes: after the load,
+  // at times.)
+  const late = requests.filter((r) => r.afterLoad && !r.url.startsWith('blob:') && !r.url.endsWith('/icon.svg'));
   check(late.length === 0, `requests once the page was loaded: ${late.map((r) => r.url).join(' ')}`);
   console.log(`${requests.length} requests, all to ${origin} while loading`);
 }
