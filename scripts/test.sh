@@ -9,7 +9,7 @@ source "$(dirname "$0")/lib/common.sh"
 need_pkgs cmake make g++ clang libgtest-dev googletest libcairo2-dev libharfbuzz-dev \
   pkg-config g++-powerpc-linux-gnu qemu-user shared-mime-info libglib2.0-bin file \
   fonts-liberation fonts-dejavu-core fontconfig nlohmann-json3-dev libssl-dev \
-  python3 mandoc libgdk-pixbuf-2.0-dev libgdk-pixbuf2.0-bin xdg-utils \
+  python3 mandoc libgdk-pixbuf-2.0-dev libgdk-pixbuf2.0-bin xdg-utils gettext \
   libfile-mimeinfo-perl chromium
 # The page's drawing against pictool's (web.drawing) runs in Chromium
 # through puppeteer-core.
