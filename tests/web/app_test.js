@@ -379,23 +379,10 @@ async function viewer(page, browserName) {
   console.log(`  viewer: drag, touch, pinch, resize, keyboard, downloads checked; axe: ${violations} violations`);
 }
 
-// The longest pause of the page's thread from the reading of `big` to its
-// thumbnail, its view, a zoom step, its SVG and a PNG 1600 wide.
-async function pauses(browser, server, big, browserName) {
-  const page = await h.open(browser, server.url);
-  await h.waitReady(page);
-  await page.evaluate(() => { window.pauses.on = true; });
-  await upload(page, big);
-  await h.waitIdle(page, 120000);
-  const name = path.basename(big);
-  await page.waitForFunction((n) => document.querySelector(`#gallery button[data-name="${n}"]`).dataset.drawn,
-    { timeout: 120000 }, name);
-  await openView(page, name);
-  await page.click('#zoom-in');
-  await waitDrawn(page, 120000);
-  // A zoom undone, a pan, and a zoom that a newer one overtakes: the first
-  // is the kept bitmap again, the second draws only the strip it uncovers,
-  // the third ends the running drawing.
+// A zoom undone, a pan, and a zoom that a newer one overtakes, on a big
+// picture: the first is the kept bitmap again, the second draws only the
+// strip it uncovers, the third ends the running drawing.
+async function reuseAndStop(page, big, browserName) {
   const counts = () => page.$eval('#stage', (s) => ({ reused: Number(s.dataset.reused || 0),
     moved: Number(s.dataset.moved || 0), stopped: Number(s.dataset.stopped || 0) }));
   const before = await counts();
@@ -415,6 +402,23 @@ async function pauses(browser, server, big, browserName) {
   check(after.reused > before.reused && after.moved > before.moved && after.stopped > before.stopped,
     `${browserName}: ${path.basename(big)}: reused ${after.reused - before.reused}, moved ${after.moved - before.moved}, ` +
     `stopped ${after.stopped - before.stopped} views`);
+}
+
+// The longest pause of the page's thread from the reading of `big` to its
+// thumbnail, its view, a zoom step, its SVG and a PNG 1600 wide.
+async function pauses(browser, server, big, browserName) {
+  const page = await h.open(browser, server.url);
+  await h.waitReady(page);
+  await page.evaluate(() => { window.pauses.on = true; });
+  await upload(page, big);
+  await h.waitIdle(page, 120000);
+  const name = path.basename(big);
+  await page.waitForFunction((n) => document.querySelector(`#gallery button[data-name="${n}"]`).dataset.drawn,
+    { timeout: 120000 }, name);
+  await openView(page, name);
+  await page.click('#zoom-in');
+  await waitDrawn(page, 120000);
+  if (big === bigs[0]) await reuseAndStop(page, big, browserName);
   // The SVG link caught as it is followed (reading its bytes back here would
   // be the test's own pause).
   await page.click('#download-svg');

@@ -90,12 +90,16 @@ app)
   [ -z "$why" ] || skip "$why"
   [ -f "$WEB/pic-viewer.html" ] || skip "no single-file page in $WEB: run scripts/web.sh build"
   node "$PROGRAMS/write_pictures.js" random 7 8388608 "$WORK/big-8mib.pic"
+  # (8 MiB of polygons or of large texts take a browser, and cairo,
+  # tens of seconds to draw: the mix of every opcode and the lines stand
+  # for the big pictures here; scripts/web.sh bench-draw measures them all.)
+  node "$PROGRAMS/write_pictures.js" random 7 8388608 "$WORK/lines-8mib.pic" lines
   edges=()
   for f in "$WORK"/edges/*.pic; do
     [ "$(basename "$f")" = short-header.pic ] || edges+=("$f")
   done
-  timeout 300 node "$HERE/app_test.js" "$WEB/site" "$WEB/pic-viewer.html" "$PICTOOL" "$PNGDIFF" \
-    "$WORK" "$WORK/big-8mib.pic" -- "$ROOT"/samples/*.pic "$WORK"/seeds/*.pic "${edges[@]}"
+  timeout 600 node "$HERE/app_test.js" "$WEB/site" "$WEB/pic-viewer.html" "$PICTOOL" "$PNGDIFF" \
+    "$WORK" "$WORK/big-8mib.pic" "$WORK/lines-8mib.pic" -- "$ROOT"/samples/*.pic "$WORK"/seeds/*.pic "${edges[@]}"
   ;;
 npm)
   why=$(cd "$HERE" && node -e "process.stdout.write(require('./app_harness').missing(['chromium', 'firefox']) || '')")
