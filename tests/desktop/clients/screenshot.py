@@ -1,8 +1,10 @@
 """Saves the X screen of $DISPLAY as a PNG; with "bars", prints how many
 pixels of the screen have each bar colour of the bar chart sample, the
-least of the four (a chart shown at any scale keeps them inside its bars).
+least of the four (a chart shown at any scale keeps them inside its bars);
+with "drawn", how many of every 16th pixel of every 16th row differ from
+the screen's first pixel (a window that has drawn covers many).
 
-    screenshot.py OUT.png [bars]"""
+    screenshot.py OUT.png [bars|drawn]"""
 import collections
 import sys
 
@@ -14,6 +16,13 @@ from gi.repository import Gdk  # noqa: E402
 root = Gdk.get_default_root_window()
 shot = Gdk.pixbuf_get_from_window(root, 0, 0, root.get_width(), root.get_height())
 shot.savev(sys.argv[1], "png", [], [])
+if sys.argv[2:] == ["drawn"]:
+    data = shot.get_pixels()
+    step, stride = shot.get_n_channels(), shot.get_rowstride()
+    first = data[0:3]
+    print(sum(data[y * stride + x * step:y * stride + x * step + 3] != first
+              for y in range(0, shot.get_height(), 16)
+              for x in range(0, shot.get_width(), 16)))
 if sys.argv[2:] == ["bars"]:
     data = shot.get_pixels()
     step, stride = shot.get_n_channels(), shot.get_rowstride()

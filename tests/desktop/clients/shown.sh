@@ -2,7 +2,8 @@
 # Starts CMD on $DISPLAY and takes screenshots into SHOT.png until IMAGE.png
 # shows in one (IMAGE "bars": until the four bar colours of the bar chart
 # sample cover 50 pixels each, as a chart shown at any scale does; "settled":
-# until two screenshots a second apart are the same, 3 s after the start),
+# until a window has drawn and two screenshots a second apart are the same,
+# 3 s after the start),
 # retrying until the deadline: 20 s, times the machine's load
 # per core when it is above one (RORAR_DEADLINE_SCALE sets the factor), so
 # that a loaded machine is given the time it needs. Then ends what CMD
@@ -25,8 +26,10 @@ while [ "$SECONDS" -lt "$deadline" ]; do
   sleep 0.3
   if [ "$image" = settled ]; then
     sleep 0.7
-    /usr/bin/python3 "$(dirname "$0")/screenshot.py" "$shot.next" 2>/dev/null || continue
-    if [ "$SECONDS" -ge "$((deadline - 20 * scale + 3))" ] && cmp -s "$shot" "$shot.next"; then
+    drawn=$(/usr/bin/python3 "$(dirname "$0")/screenshot.py" "$shot.next" drawn 2>/dev/null) ||
+      continue
+    if [ "$SECONDS" -ge "$((deadline - 20 * scale + 3))" ] && [ "${drawn:-0}" -ge 1000 ] &&
+      cmp -s "$shot" "$shot.next"; then
       status=0
       rm -f "$shot.next"
       break
