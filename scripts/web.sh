@@ -87,13 +87,16 @@ pack() {
   local out=$WEB_BUILD/npm
   rm -rf "$out"
   mkdir -p "$out"
-  cp "$ROOT"/web/npm/{package.json,index.js,index.d.ts,README.md} "$ROOT/LICENSE" "$out"/
+  cp "$ROOT"/web/npm/{package.json,index.js,browser.js,core.js,worker.js,index.d.ts,README.md} \
+    "$ROOT/LICENSE" "$SITE/pic.wasm" "$out"/
   {
     echo '// The PIC viewer'"'"'s module (Emscripten), as an ES module for the browser'"'"'s'
     echo '// way of starting: it is always handed the wasm bytes.'
     echo 'const process = undefined;'
     # No require() of Node's modules left for a bundler to look for.
-    sed 's/require("\(fs\|path\)")/{}/g' "$SITE/pic.js"
+    # Its closing lines for CommonJS and AMD go: an ES module exports it.
+    sed -e 's/require("\(fs\|path\)")/{}/g' -e "/^if (typeof exports === 'object' && typeof module === 'object')/,\$d" \
+      "$SITE/pic.js"
     echo 'export default createPicModule;'
   } >"$out/pic_module.js"
   {

@@ -44,14 +44,14 @@ need_pkgs() {
 }
 
 # need_puppeteer: Node and npm, and puppeteer-core with the lock file's
-# other packages (axe-core, esbuild, TypeScript) as it pins them in
+# other packages (axe-core, esbuild, TypeScript, Vite) as it pins them in
 # tests/web/node_modules; it never fetches a browser: the browser checks
 # run Debian's chromium and firefox-esr.
 need_puppeteer() {
   command -v node >/dev/null || need_pkgs nodejs || return 1
   command -v npm >/dev/null || need_pkgs npm || return 1
   local p absent=0
-  for p in puppeteer-core axe-core esbuild typescript; do
+  for p in puppeteer-core axe-core esbuild typescript vite; do
     [ -d "$ROOT/tests/web/node_modules/$p" ] || absent=1
   done
   [ "$absent" = 0 ] && return 0

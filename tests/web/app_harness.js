@@ -79,7 +79,7 @@ function missing(browsers) {
   const why = chromium.missing();
   if (why) return why;
   if (browsers.includes('firefox') && !fs.existsSync(FIREFOX)) return `no ${FIREFOX}: install firefox-esr`;
-  for (const p of ['axe-core', 'esbuild', 'typescript']) {
+  for (const p of ['axe-core', 'esbuild', 'typescript', 'vite']) {
     try {
       require.resolve(`${p}/package.json`);
     } catch {

@@ -2,9 +2,12 @@
 // tarball installed into a fresh project with no network, its declarations
 // checked by TypeScript in strict mode (the result narrowed on `ok`), used
 // from Node (every file's SVG or refusal against pictool's, its texts
-// against pictool text's), and bundled by esbuild into a page that Chromium
-// and Firefox ESR run: a File read, its SVG against pictool's again, its
-// shapes drawn onto an OffscreenCanvas and a canvas element.
+// against pictool text's), and bundled by esbuild (the inline entry) into a
+// page that Chromium and Firefox ESR run: a File read, its SVG against
+// pictool's again, its shapes drawn onto an OffscreenCanvas and a canvas
+// element; and built by Vite (the browser entry, pic.wasm a file of its own,
+// the worker entry as Vite's ?worker) with no warning, into a page that
+// reads a file in the package's worker and draws its shapes.
 //
 //   node npm_test.js TARBALL PICTOOL WORKDIR FILE...
 //
@@ -117,12 +120,13 @@ process.stdout.write(JSON.stringify(out));
   });
   console.log(`  Node: ${same} of ${files.length} files read as pictool reads them`);
 
-  // A page bundled by esbuild: the module inside the bundle, nothing fetched
+  // A page bundled by esbuild: the module inside the bundle (the inline
+  // entry, for a bundler that takes no asset), nothing fetched
   // but the page, its script and the file it reads.
   const sample = files.find((f) => path.basename(f) === 'bar.pic');
   fs.copyFileSync(sample, path.join(project, 'bar.pic'));
   fs.writeFileSync(path.join(project, 'page.js'), `
-import { readPic, draw } from 'lotus-pic-reader';
+import { readPic, draw } from 'lotus-pic-reader/inline';
 const file = new File([await (await fetch('bar.pic')).blob()], 'bar.pic');
 const r = await readPic(file, { svg: true });
 const d = await readPic(file);
@@ -149,6 +153,63 @@ document.body.dataset.status = String(r.ok);
   run(bin('esbuild'), [path.join(project, 'page.js'), '--bundle', '--format=esm', '--platform=browser',
     `--outfile=${path.join(project, 'bundle.js')}`, '--log-level=warning']);
   const size = fs.statSync(path.join(project, 'bundle.js')).size;
+
+  // The same in a Vite build: no warning, pic.wasm an asset of its own.
+  const vite = path.join(project, 'vite');
+  fs.mkdirSync(path.join(vite, 'public'), { recursive: true });
+  fs.copyFileSync(sample, path.join(vite, 'public', 'bar.pic'));
+  fs.writeFileSync(path.join(vite, 'index.html'),
+    '<!DOCTYPE html><html lang="en"><head><meta charset="utf-8"><title>uses-pic with Vite</title>' +
+    '<script type="module" src="/main.js"></script></head><body></body></html>');
+  fs.writeFileSync(path.join(vite, 'main.js'), `
+import { readPic, draw } from 'lotus-pic-reader';
+import PicWorker from 'lotus-pic-reader/worker?worker';
+async function main() {
+  const file = new File([await (await fetch('/bar.pic')).blob()], 'bar.pic');
+  const svg = await readPic(file, { svg: true });
+  const worker = new PicWorker();
+  const answer = await new Promise((resolve) => {
+    worker.onmessage = (e) => resolve(e.data);
+    worker.postMessage({ id: 1, input: file });
+  });
+  const canvas = new OffscreenCanvas(320, 240);
+  await draw(answer.result.shapes, canvas);
+  const px = canvas.getContext('2d').getImageData(0, 0, 320, 240).data;
+  let inked = 0;
+  for (let i = 0; i < px.length; i += 4) inked += px[i] + px[i + 1] + px[i + 2] < 600;
+  document.body.dataset.svg = String(svg.ok && svg.svg.length);
+  document.body.dataset.texts = answer.result.texts.join('|');
+  document.body.dataset.inked = String(inked);
+}
+main().catch((e) => { document.body.dataset.inked = 'error: ' + e; });
+`);
+  const built = spawnSync(bin('vite'), ['build', '--logLevel', 'warn', '--outDir', 'dist'],
+    { cwd: vite, encoding: 'utf8', env: { ...process.env, NODE_PATH: path.join(project, 'node_modules') } });
+  check(built.status === 0 && `${built.stdout}${built.stderr}`.trim() === '',
+    `Vite: status ${built.status}: ${built.stdout}${built.stderr}`);
+  const assets = fs.existsSync(path.join(vite, 'dist', 'assets')) ? fs.readdirSync(path.join(vite, 'dist', 'assets')) : [];
+  check(assets.some((a) => a.endsWith('.wasm')), `Vite: no pic.wasm among ${assets.join(' ')}`);
+  const viteServer = await h.serve(path.join(vite, 'dist'));
+  try {
+    for (const name of browsers) {
+      const browser = await h.launch(name, work);
+      try {
+        const page = await h.open(browser, viteServer.url);
+        await page.waitForFunction(() => document.body.dataset.inked !== undefined, { timeout: 30000 });
+        const got = await page.evaluate(() => ({ ...document.body.dataset }));
+        const texts = run(pictool, ['text', sample]).split('\n').filter((t) => t !== '').join('|');
+        check(Number(got.inked) > 500 && Number(got.svg) === pictoolReads(sample).svg.length && got.texts === texts,
+          `${name}: the Vite page: ${JSON.stringify(got)}`);
+        check(page.errors.length === 0, `${name}: Vite: ${page.errors.join(' | ')}`);
+        console.log(`  ${name}: the Vite page reads bar.pic in the package's worker and draws it`);
+      } finally {
+        await browser.close();
+      }
+    }
+  } finally {
+    await viteServer.stop();
+  }
+
   const server = await h.serve(project);
   try {
     for (const name of browsers) {

@@ -1,13 +1,10 @@
-// lotus-pic-reader: a Lotus PIC file's bytes in, its reading out (the
-// picture's shape list, its facts, its texts, a chart's data and its
-// description, the warning of a picture that ends early, or why it was
-// refused), and the shape list drawn onto a
-// canvas, from the same WebAssembly build as the PIC viewer's page. The
-// module's bytes are inside the package: nothing is fetched, in Node as in
-// a browser.
-import createPicModule from './pic_module.js';
+// lotus-pic-reader, with the module's bytes inside the package (as
+// base64): nothing to fetch and nothing for a bundler to be told, in Node
+// as in a browser. Node takes this entry; a browser's bundler takes
+// browser.js, with pic.wasm as a file of its own, unless it imports
+// 'lotus-pic-reader/inline', which is this.
+import { makeApi } from './core.js';
 import wasmBase64 from './pic_wasm.js';
-import { picRead, openShapeList, textsOf, drawShapeList, fitView } from './pic_api.js';
 
 function wasmBytes() {
   const text = atob(wasmBase64);
@@ -16,57 +13,4 @@ function wasmBytes() {
   return bytes;
 }
 
-function bytesOf(input, called) {
-  if (input instanceof Uint8Array) return input;
-  if (input instanceof ArrayBuffer) return new Uint8Array(input);
-  if (ArrayBuffer.isView(input)) return new Uint8Array(input.buffer, input.byteOffset, input.byteLength);
-  throw new TypeError(`${called}() takes the bytes of a file: a Uint8Array, an ArrayBuffer, ` +
-    'a view of one, or (readPic) a Blob or File');
-}
-
-// The reading as the package gives it: a union on `ok`.
-function resultOf(r, svg) {
-  if (!r.ok) return { ok: false, error: r.error, info: r.info };
-  const out = svg ? { ok: true, info: r.info, svg: r.svg }
-    : {
-      ok: true, info: r.info, shapes: r.shapes, texts: textsOf(openShapeList(r.shapes)),
-      data: r.data,
-    };
-  if (r.warning) out.warning = r.warning;
-  return out;
-}
-
-// A reader of its own (an instance of the module): read() takes one file's
-// bytes at a time and answers at once.
-export async function createReader() {
-  const Module = await createPicModule({ wasmBinary: wasmBytes() });
-  return {
-    read(input, options = {}) {
-      return resultOf(picRead(Module, bytesOf(input, 'read'), options), options.svg);
-    },
-  };
-}
-
-let shared = null;
-
-// One file through a reader that the package keeps; a Blob or a File too.
-export async function readPic(input, options = {}) {
-  const bytes = typeof Blob !== 'undefined' && input instanceof Blob
-    ? new Uint8Array(await input.arrayBuffer()) : bytesOf(input, 'readPic');
-  shared = shared || createReader();
-  return (await shared).read(bytes, options);
-}
-
-// Draws a shape list (a result's `shapes`) onto a canvas (an OffscreenCanvas
-// or an HTMLCanvasElement), fitted into it unless `options.view` says where;
-// answers false when `options.stopped()` ended it first.
-export async function draw(shapes, canvas, options = {}) {
-  if (!(shapes instanceof ArrayBuffer)) throw new TypeError('draw() takes a result\'s shapes, an ArrayBuffer');
-  if (!canvas || typeof canvas.getContext !== 'function') {
-    throw new TypeError('draw() draws onto an OffscreenCanvas or an HTMLCanvasElement');
-  }
-  const list = openShapeList(shapes);
-  const view = options.view ? { width: canvas.width, height: canvas.height, ...options.view }
-    : fitView(list, canvas.width, canvas.height);
-  return drawShapeList(canvas.getContext('2d'), list, view, options);
-}
+export const { createReader, readPic, draw } = makeApi(wasmBytes);
