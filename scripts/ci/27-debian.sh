@@ -12,7 +12,8 @@ need_pkgs dpkg-dev debhelper dh-python python3-dev pybind11-dev lintian cmake ma
   libgdk-pixbuf-2.0-dev libssl-dev bubblewrap shared-mime-info libglib2.0-bin \
   libgdk-pixbuf2.0-bin desktop-file-utils file man-db eog xvfb x11-utils x11-apps \
   dbus-daemon dbus-x11 python3 tumbler gir1.2-gnomedesktop-3.0 python3-gi \
-  gir1.2-gtk-3.0 xauth gthumb ristretto qtbase5-dev qt6-base-dev
+  gir1.2-gtk-3.0 xauth gthumb ristretto qtbase5-dev qt6-base-dev okular-dev \
+  libkf5kio-dev
 
 BUILD=$BUILD_ROOT/debian
 cmake -S "$ROOT" -B "$BUILD" -DRORAR_TEST_PACKAGES=ON >/dev/null

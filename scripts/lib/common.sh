@@ -79,9 +79,10 @@ configure_build() {
 # The labels of the tests that need more than the build: Chromium
 # (browser), the WebAssembly build (web), bubblewrap and a minute (sandbox),
 # the Python package's pytest with Dask (python), gnumeric for the real
-# charts' worksheets (chart-data), the nine SVG renderers (renderers).
-# The scripts of scripts/ci run them.
-OPTIONAL_LABELS='^(browser|web|sandbox|packages|python|chart-data|renderers)$'
+# charts' worksheets (chart-data), the nine SVG renderers (renderers),
+# KDE's programs on the Debian packages (kde). The scripts of scripts/ci
+# run them.
+OPTIONAL_LABELS='^(browser|web|sandbox|packages|python|chart-data|renderers|kde)$'
 
 # run_ctest DIR [CTEST ARGS...]: runs one tree's suite, but the tests of
 # OPTIONAL_LABELS.

@@ -120,7 +120,7 @@ PY
 
   # Purged, the packages take their loader out of the cache and their type
   # out of the MIME database.
-  mapfile -t ours < <(dpkg-query -W -f '${Package}\n' | grep -E '^(librorar-udi|pictool|lotus-pic|python3-lotuspic|qt[56]-image-formats-plugin-lotus-pic)')
+  mapfile -t ours < <(dpkg-query -W -f '${Package}\n' | grep -E '^(librorar-udi|pictool|lotus-pic|python3-lotuspic|qt[56]-image-formats-plugin-lotus-pic|okular-backend-lotus-pic)')
   dpkg --purge "${ours[@]}" >/dev/null || fail "dpkg --purge ${ours[*]}"
   grep -q libpixbufloader-pic "$cache" && fail "the loader is still in the cache"
   grep -q x-lotus-pic /usr/share/mime/types && fail "the MIME type is still known"

@@ -30,19 +30,10 @@ if [ "${1:-}" != --inside ]; then
   done
   /usr/bin/python3 -c 'import gi; gi.require_version("GnomeDesktop", "3.0")' 2>/dev/null ||
     { echo "SKIP: no GnomeDesktop introspection (gir1.2-gnomedesktop-3.0)"; exit 77; }
-  db=$(mktemp -d)
-  trap 'rm -rf "$db"' EXIT
-  # dpkg's database is a copy of its own: dpkg rewrites it by renaming,
-  # which an overlay fails when the machine's database changes under it.
-  cp -a /var/lib/dpkg "$db/dpkg"
-  sandbox=(bwrap --dev-bind / /)
-  for d in /usr /etc /var; do
-    sandbox+=(--overlay-src "$d" --tmp-overlay "$d")
-  done
+  source "$(dirname "$0")/../../testkit/overlay.sh"
   # No PID namespace of its own: GNOME's thumbnail sandbox, nested in it,
   # fails in one.
-  "${sandbox[@]}" --bind "$db/dpkg" /var/lib/dpkg --die-with-parent \
-    bash "$0" --inside "$@"
+  in_overlay -- bash "$0" --inside "$@"
   exit
 fi
 shift

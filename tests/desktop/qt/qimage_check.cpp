@@ -2,7 +2,9 @@
 // images, through QImageReader and the plugins Qt finds (QT_PLUGIN_PATH
 // adds folders): one line for each FILE, with the format and size that Qt
 // knows before reading, how the reading went, the image's size, the time
-// it took and the title the plugin gives; the image as OUTDIR/NAME.png.
+// it took, the title the plugin gives, and the MIME type that Qt's MIME
+// database gives the file (as KDE's programs type it); the image as
+// OUTDIR/NAME.png.
 //
 //   qimage_check [--size WxH] [--by path|device|content] OUTDIR FILE...
 //
@@ -16,6 +18,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QMimeDatabase>
 #include <QStringList>
 #include <cstdio>
 #include <memory>
@@ -69,13 +72,14 @@ int main(int argc, char **argv) {
     if (read) {
       image.save(out + QLatin1Char('/') + name + QStringLiteral(".png"), "PNG");
     }
-    std::printf(
-        "%s format=%s size=%dx%d read=%s image=%dx%d title=%s ms=%lld\n",
-        qPrintable(name), format.isEmpty() ? "-" : format.constData(),
-        size.width(), size.height(), read ? "ok" : "failed", image.width(),
-        image.height(),
-        title.isEmpty() ? "-" : qPrintable(title.replace(' ', '_')),
-        static_cast<long long>(ms));
+    QString mime = QMimeDatabase().mimeTypeForFile(path).name();
+    std::printf("%s format=%s size=%dx%d read=%s image=%dx%d title=%s mime=%s "
+                "ms=%lld\n",
+                qPrintable(name), format.isEmpty() ? "-" : format.constData(),
+                size.width(), size.height(), read ? "ok" : "failed",
+                image.width(), image.height(),
+                title.isEmpty() ? "-" : qPrintable(title.replace(' ', '_')),
+                qPrintable(mime), static_cast<long long>(ms));
     std::fflush(stdout);
   }
   return 0;

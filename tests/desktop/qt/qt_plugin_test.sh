@@ -6,7 +6,8 @@
 #    exactly the pixels of pictool's PNG, their size known before reading;
 #    ScaledSize gives pictool's PNG of that width; the title is the chart's;
 #  - a PNG, text and a Radiance picture named .pic, and 16 bytes of the
-#    signature, are not taken for charts, and the PNG is still read;
+#    signature, are not taken for charts, and the PNG is still read by its
+#    content;
 #  - past the budget (objects, bytes) a chart is refused with its message,
 #    within it; every hostile file is read or refused within 2 s, no crash.
 #
@@ -79,7 +80,9 @@ while [ $# -ge 2 ]; do
       line=$(grep "^$f.pic " "$out.log")
       [ "$(field "$line" format)" != pic ] || fail "$qt by $by: $f.pic taken for a chart: $line"
     done
-    [ "$(field "$(grep '^png-named.pic ' "$out.log")" read)" = ok ] ||
+    # By path, Qt asks the plugins of the extension: KDE's Softimage PIC
+    # plugin takes every .pic file that ours leaves.
+    [ "$by" = path ] || [ "$(field "$(grep '^png-named.pic ' "$out.log")" read)" = ok ] ||
       fail "$qt by $by: the PNG named .pic was not read"
   done
   # The size a thumbnailer asks for is the size drawn.
