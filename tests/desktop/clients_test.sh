@@ -52,7 +52,16 @@ log "the packages installed"
 # so named by its name (tests/desktop/identify_test.sh types files on both
 # systems). Only the overlay loses it.
 rm -f /usr/share/mime/packages/kde5.xml
-dpkg -i "$RORAR_DEBS"/*.deb >"$T/dpkg.log" 2>&1 ||
+# And not KDE's packages of ours: the Qt 5 plugin's *.pic rule stands only
+# beside KDE's (tests/desktop/kde_test.sh tries them).
+debs=()
+for deb in "$RORAR_DEBS"/*.deb; do
+  case $(basename "$deb") in
+  qt5-image-formats-plugin-lotus-pic* | okular-backend-lotus-pic* | lotus-pic-kde-thumbnailer*) ;;
+  *) debs+=("$deb") ;;
+  esac
+done
+dpkg -i "${debs[@]}" >"$T/dpkg.log" 2>&1 ||
   { tail -20 "$T/dpkg.log" >&2; fail "dpkg -i"; }
 [ -x /usr/bin/pictool ] || fail "no /usr/bin/pictool"
 

@@ -5,8 +5,8 @@
 # with it; the machine is left as it was), each program with a fresh home
 # and D-Bus session, under Xvfb:
 #  - QImageReader, Qt 5 and Qt 6, over the samples, the real charts, the
-#    look-alikes and the hostile files (tests/qt/qt_plugin_test.sh) with the
-#    installed plugins, and Qt's MIME types with KDE's *.pic rules beside
+#    look-alikes and the hostile files (tests/desktop/qt/qt_plugin_test.sh)
+#    with the installed plugins, and Qt's MIME types with KDE's *.pic rules beside
 #    ours: PAYROLL.PIC and payroll.pic are charts, a PNG, text or Radiance
 #    picture named .pic is not;
 #  - Dolphin makes the thumbnails of charts under any name, found in its
