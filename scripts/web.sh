@@ -53,7 +53,7 @@ build() {
   mkdir -p "$SITE/samples"
   # The charts that come with the viewer, for a first try on the empty page.
   cp "$ROOT"/samples/*.pic "$SITE/samples/"
-  cp "$ROOT"/web/index.html "$ROOT"/web/style.css "$ROOT"/web/{app,worker,draw,draw_worker,shape_list,pic_api,file_hint,sw}.js \
+  cp "$ROOT"/web/index.html "$ROOT"/web/style.css "$ROOT"/web/{app,worker,draw,draw_worker,zip,shape_list,pic_api,file_hint,sw}.js \
     "$ROOT"/web/manifest.webmanifest "$ROOT"/web/icon.svg "$ROOT"/web/icon-*.png \
     "$WEB_BUILD"/web/pic.js "$WEB_BUILD"/web/pic.wasm "$SITE"/
   # The service worker's cache is named after the files it keeps.

@@ -45,13 +45,13 @@ let busy = null; // {id, resolve, timer}
 let nextId = 1;
 
 async function loadReader() {
-  const [moduleJs, listJs, apiJs, workerJs, drawJs, drawWorkerJs, wasm] = await Promise.all([
+  const [moduleJs, listJs, apiJs, workerJs, drawJs, zipJs, drawWorkerJs, wasm] = await Promise.all([
     part('pic.js'), part('shape_list.js'), part('pic_api.js'), part('worker.js'), part('draw.js'),
-    part('draw_worker.js'), part('pic.wasm', true),
+    part('zip.js'), part('draw_worker.js'), part('pic.wasm', true),
   ]);
   workerUrl = URL.createObjectURL(new Blob([moduleJs, '\n', listJs, '\n', apiJs, '\n', workerJs],
     { type: 'text/javascript' }));
-  drawUrl = URL.createObjectURL(new Blob([listJs, '\n', drawJs, '\n', drawWorkerJs],
+  drawUrl = URL.createObjectURL(new Blob([listJs, '\n', drawJs, '\n', zipJs, '\n', drawWorkerJs],
     { type: 'text/javascript' }));
   wasmBytes = wasm;
 }
@@ -254,6 +254,7 @@ function addPicture(file, result) {
   pictures.push(picture);
   keepFile(picture);
   $('empty').hidden = true;
+  $('download-all').hidden = false;
   const li = document.createElement('li');
   const button = document.createElement('button');
   button.type = 'button';
@@ -338,6 +339,7 @@ function removePicture(picture) {
     startDrawer();
   }
   $('empty').hidden = pictures.length > 0;
+  $('download-all').hidden = pictures.length === 0;
   setStatus(`${picture.name} removed; ${plural(pictures.length, 'picture')} open.`, true);
   return at;
 }
@@ -706,6 +708,34 @@ async function downloadSvg() {
   save(result.svg, `${baseName(picture.name)}.svg`);
 }
 
+// Every open picture's SVG in one ZIP, each named after its file (a
+// second of the same name numbered).
+async function downloadAll() {
+  if (pictures.length === 0) return;
+  setStatus(`Making the SVG of ${plural(pictures.length, 'picture')}…`, true);
+  const used = new Map();
+  const files = [];
+  for (const picture of pictures) {
+    const result = await read(picture.file, true);
+    if (!result.ok) continue;
+    const base = baseName(picture.name);
+    const n = (used.get(base) || 0) + 1;
+    used.set(base, n);
+    files.push({ name: n === 1 ? `${base}.svg` : `${base} (${n}).svg`, blob: result.svg });
+  }
+  const answer = await new Promise((resolve) => {
+    const id = nextId++;
+    drawing.set(id, { resolve });
+    drawer.postMessage({ id, zip: files });
+  });
+  if (!answer.blob) {
+    setStatus(`The ZIP could not be made (${answer.error})`, true);
+    return;
+  }
+  save(answer.blob, 'pictures.zip');
+  setStatus(`${plural(files.length, 'picture')} in pictures.zip.`, true);
+}
+
 function save(blob, name) {
   const a = document.createElement('a');
   a.href = URL.createObjectURL(blob);
@@ -821,6 +851,7 @@ function wire() {
   $('close').addEventListener('click', close);
   $('more-texts').addEventListener('click', moreTexts);
   $('download-svg').addEventListener('click', downloadSvg);
+  $('download-all').addEventListener('click', downloadAll);
   $('download-csv').addEventListener('click', downloadCsv);
   window.addEventListener('popstate', () => {
     if (current && !(history.state && history.state.viewing)) leaveView();

@@ -1,5 +1,6 @@
 // draw_worker.js - the drawing, off the page's thread: the page builds this
-// worker from shape_list.js, draw.js and this file. Messages:
+// worker from shape_list.js, draw.js, zip.js and this file. Messages:
+//   {id, zip: [{name, blob}]}          answered {id, blob}: one ZIP of them
 //   {keep: key, shapes: ArrayBuffer}   a picture's shape list, kept here
 //   {forget: key}                      lets it go
 //   {id, key, width, height, ax, ay, e, f, png?, slot?}
@@ -26,6 +27,12 @@ self.onmessage = (event) => {
   const m = event.data;
   if (m.keep !== undefined) {
     pictures.set(m.keep, openShapeList(m.shapes));
+    return;
+  }
+  if (m.zip) {
+    Promise.all(m.zip.map(async (f) => ({ name: f.name, bytes: new Uint8Array(await f.blob.arrayBuffer()) })))
+      .then((files) => self.postMessage({ id: m.id, blob: zipOf(files) }),
+        (error) => self.postMessage({ id: m.id, error: String(error) }));
     return;
   }
   if (m.forget !== undefined) {

@@ -25,7 +25,7 @@ function inline(text, name) {
 
 const css = inline(read('style.css'), 'style.css');
 const app = inline(read('app.js'), 'app.js');
-const parts = ['pic.js', 'shape_list.js', 'pic_api.js', 'worker.js', 'draw.js', 'draw_worker.js']
+const parts = ['pic.js', 'shape_list.js', 'pic_api.js', 'worker.js', 'draw.js', 'zip.js', 'draw_worker.js']
   .map((name) => `<script type="text/plain" data-part="${name}">${inline(read(name), name)}</script>`);
 parts.push(`<script type="application/octet-stream" data-part="pic.wasm">${read('pic.wasm', 'base64')}</script>`);
 const icon = `data:image/svg+xml;base64,${read('icon.svg', 'base64')}`;

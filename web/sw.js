@@ -7,7 +7,7 @@
 const VERSION = '@VERSION@';
 const CACHE = `pic-viewer-${VERSION}`;
 const FILES = ['./', 'index.html', 'style.css', 'file_hint.js', 'app.js', 'pic.js', 'pic_api.js', 'worker.js',
-  'shape_list.js', 'draw.js', 'draw_worker.js', 'pic.wasm', 'icon.svg', 'icon-192.png', 'icon-512.png', 'icon-maskable-512.png', 'manifest.webmanifest',
+  'shape_list.js', 'draw.js', 'zip.js', 'draw_worker.js', 'pic.wasm', 'icon.svg', 'icon-192.png', 'icon-512.png', 'icon-maskable-512.png', 'manifest.webmanifest',
   'samples/bar.pic', 'samples/line.pic', 'samples/pie.pic', 'samples/text.pic'];
 
 self.addEventListener('install', (event) => {

@@ -478,6 +478,19 @@ async function extras(browser, server, name) {
     document.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
   }, fs.readFileSync(bar).toString('base64'));
   await page.waitForSelector('#gallery button[data-name="pasted.pic"]');
+  // Every picture's SVG in one ZIP, which Python's zipfile reads whole.
+  await page.click('#download-all');
+  const zip = await h.download(page, 0);
+  const zipFile = path.join(work, `all-${name}.zip`);
+  fs.writeFileSync(zipFile, zip.bytes);
+  const listed = spawnSync('python3', ['-c', 'import json, sys, zipfile\n' +
+    'z = zipfile.ZipFile(sys.argv[1])\n' +
+    'print(json.dumps([z.testzip(), {n: z.read(n).decode() for n in z.namelist()}]))', zipFile], { encoding: 'utf8' });
+  const [bad, members] = listed.status === 0 ? JSON.parse(listed.stdout) : ['unreadable', {}];
+  check(zip.name === 'pictures.zip' && bad === null && Object.keys(members).join() === 'pie.svg,pasted.svg' &&
+    members['pie.svg'] === pictoolOut(['convert', byName('pie.pic'), '-']).stdout.toString() &&
+    members['pasted.svg'] === pictoolOut(['convert', bar, '-']).stdout.toString(),
+    `${name}: the ZIP ${zip.name}: ${bad || ''} ${Object.keys(members).join()} ${listed.stderr}`);
   await openView(page, 'pasted.pic');
   await page.keyboard.press('1');
   await waitDrawn(page);

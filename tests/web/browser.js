@@ -153,11 +153,13 @@ async function checkGallery(page, noise) {
   }
   check(shown.length === expectShown, `${shown.length} pictures shown, ${expectShown} expected`);
   check(refused.some((t) => t.startsWith('noise.pic: ')), 'noise.pic was not refused');
-  // From the file input, Tab goes on to the gallery (past the button that
-  // clears the refusals).
+  // From the file input, Tab goes on to the gallery (past the buttons that
+  // clear the refusals and download them all).
   await page.focus('#files');
   await page.keyboard.press('Tab');
-  if (await page.evaluate(() => document.activeElement.id === 'clear-refused')) await page.keyboard.press('Tab');
+  for (const id of ['clear-refused', 'download-all']) {
+    if (await page.evaluate((i) => document.activeElement.id === i, id)) await page.keyboard.press('Tab');
+  }
   check(await page.evaluate(() => document.activeElement.closest('#gallery') !== null),
     'Tab from the file input does not reach the gallery');
   return early;
