@@ -292,18 +292,23 @@ def _client_for(scheduler: Any) -> Tuple[Any, List[Any]]:
 
     if isinstance(scheduler, Client):
         return scheduler, []
-    if scheduler is None or str(scheduler).startswith("local"):
-        text = str(scheduler or "local")
-        n = int(text.split(":", 1)[1]) if ":" in text else (os.cpu_count() or 1)
-        if n < 1:
-            raise ValueError("local:N needs N of 1 or more")
+    text = str(scheduler or "local")
+    # "local" or "local:N"; "localhost:8786" is a scheduler's address.
+    if text == "local" or text.startswith("local:"):
+        count = text[len("local:"):] if ":" in text else str(os.cpu_count() or 1)
+        if not count.isdigit() or int(count) < 1:
+            raise ValueError(f"local:N needs a whole number N of 1 or more, not '{text}'")
+        n = int(count)
         # The dashboard where bokeh, which draws it, is installed.
         dashboard = "127.0.0.1:0" if importlib.util.find_spec("bokeh") else None
         cluster = LocalCluster(n_workers=n, threads_per_worker=1, processes=True,
                                host="127.0.0.1", dashboard_address=dashboard)
         client = Client(cluster)
         return client, [client, cluster]
-    client = Client(str(scheduler))
+    try:
+        client = Client(text)
+    except OSError as e:  # no scheduler there, or it did not answer in time
+        raise ValueError(f"cannot reach the scheduler {text}: {e}") from None
     return client, [client]
 
 
@@ -370,6 +375,11 @@ def convert(sources: Iterable[str], out_dir: str, *, format: str = "svg",
         raise ValueError("width and dpi size a PNG: give them with format='png'")
     if width is not None and dpi is not None:
         raise ValueError("width and dpi both set the PNG's size: give one")
+    # As Picture.png checks them: refused here, not by every task.
+    if width is not None and (isinstance(width, bool) or not 1 <= int(width) <= 32767):
+        raise ValueError("width must be a whole number from 1 to 32767")
+    if dpi is not None and not 1 <= dpi <= 6000:
+        raise ValueError("dpi must be from 1 to 6000")
     started = time.perf_counter()
     sources = [os.fspath(s) for s in sources]
     out_dir = os.fspath(out_dir)

@@ -205,9 +205,22 @@ def test_a_worker_killed_mid_run_loses_nothing(cluster, damaged, tmp_path):
 
 
 def test_command_line_refuses_bad_usage(tmp_path):
+    chart = SAMPLES[0]
+    # A size that no PNG takes is refused before any task runs (each task
+    # failed on it, told as files lost with their workers); "localhost:N"
+    # is an address, not a local cluster of N workers.
+    env = {**os.environ, "DASK_DISTRIBUTED__COMM__TIMEOUTS__CONNECT": "2s"}
     for args in (["--out-dir", tmp_path, "--format", "gif", tmp_path],
                  ["--out-dir", tmp_path, "--format", "svg", "--dpi", "100", tmp_path],
-                 ["--format", "svg", tmp_path]):
+                 ["--format", "svg", tmp_path],
+                 ["--scheduler", "local:1", "--out-dir", tmp_path, "--format", "png",
+                  "--width", "0", chart],
+                 ["--scheduler", "local:1", "--out-dir", tmp_path, "--format", "png",
+                  "--dpi", "0", chart],
+                 ["--scheduler", "local:two", "--out-dir", tmp_path, chart],
+                 ["--scheduler", "localhost:1", "--out-dir", tmp_path, chart]):
         r = subprocess.run([sys.executable, "-m", "lotuspic.batch", *map(str, args)],
-                           capture_output=True, timeout=DEADLINE)
+                           capture_output=True, timeout=DEADLINE, env=env)
         assert r.returncode == 4, (args, r.stderr)
+        assert b"Traceback" not in r.stderr, (args, r.stderr)
+    assert not list(tmp_path.glob(chart.stem + ".*"))
