@@ -7,6 +7,7 @@ set -uo pipefail
 PICTOOL=$1
 SAMPLES=$2
 BIN=$(dirname "$PICTOOL")
+ARCHIVES_MD=$(cd "$(dirname "$0")/../../docs" && pwd)/archives.md
 source "$(dirname "$0")/../../testkit/checks.sh"
 source "$(dirname "$0")/../../testkit/edge_files.sh"
 command -v python3 >/dev/null || { echo "SKIP: no python3 to read the JSON"; exit 77; }
@@ -72,14 +73,21 @@ done <<<"$CASES"
 grep -qx 'short-header.pic: not-pic: only 10 bytes, fewer than the 17 of the PIC signature' \
   <("$PICTOOL" validate short-header.pic) || fail "validate of a header cut short"
 
-# The sample's drawing in full.
+# The sample's drawing in full, and the line that docs/archives.md shows of
+# it (but for the paths, which are the installed ones there).
 "$PICTOOL" info --json bar.pic >bar.json
-python3 - bar.json <<'EOF_PY' || fail "info --json of bar.pic"
+python3 - bar.json "$ARCHIVES_MD" <<'EOF_PY' || fail "info --json of bar.pic"
 import json, sys
 j = json.load(open(sys.argv[1]))
 assert j["counts"] == {"lines": 6, "polygons": 4, "texts": 10, "colourChanges": 16}, j["counts"]
 assert j["bounds"] == {"left": 200, "bottom": 200, "right": 2900, "top": 2150}, j["bounds"]
 assert j["error"] is None and j["filter"]["version"], j
+shown = [json.loads(l) for l in open(sys.argv[2], encoding="utf-8")
+         if l.startswith('{"schema":"pictool-info/1","path":"samples/bar.pic"')]
+assert len(shown) == 1, "docs/archives.md shows no info line of samples/bar.pic"
+for doc in (j, shown[0]):
+    doc.pop("path"), doc["filter"].pop("path")
+assert j == shown[0], ("docs/archives.md", shown[0], "pictool", j)
 EOF_PY
 
 # Every sample's and edge file's counts and bounds are those of the calls
