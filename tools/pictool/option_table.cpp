@@ -191,11 +191,11 @@ void SetOutDir(Options *o, const std::string &value, const std::string &) {
 }
 
 const OptionSpec kOptionList[] = {
-    {nullptr, "--format", "svg|png|pdf", kConvertBit | kDataBit,
-     "output format (default: from OUT's extension;\n"
-     "svg for OUT '-' and for --out-dir); an OUT\n"
-     "named for another format is refused; for\n"
-     "'data' json (default) or csv",
+    {nullptr, "--format", "FORMAT", kConvertBit | kDataBit,
+     "convert: svg, png or pdf (default: from OUT's\n"
+     "extension; svg for OUT '-' and for --out-dir;\n"
+     "an OUT named for another format is refused);\n"
+     "data: json (default) or csv",
      SetFormat},
     {nullptr, "--dpi", "N", kConvertBit, "PNG resolution (default 96)",
      [](Options *o, const std::string &v, const std::string &as) {
