@@ -46,12 +46,26 @@ assert b == {"schema": "rorar-chart-data/1", "file": sys.argv[3],
              "error": "no chart data: no numbered Y axis"}, b
 PY
 
+# Every file among several has its line, one refused or unreadable too
+# (its error as info --json words it), so that a collection's lines name
+# every file; the status the worst of them.
+printf 'not a chart at all, not even a PIC file' >"$T/notpic.pic"
+expect 2 'missing.pic: cannot read' "$PICTOOL" data "$T/notpic.pic" "$bar" "$T/missing.pic"
+python3 - "$T/out" "$T/notpic.pic" "$bar" "$T/missing.pic" <<'PY' || fail "data of a refused, a chart and a missing file: $(cat "$T/out")"
+import json, sys
+lines = [json.loads(l) for l in open(sys.argv[1]).read().splitlines()]
+assert [l["file"] for l in lines] == sys.argv[2:], lines
+assert lines[0] == {"schema": "rorar-chart-data/1", "file": sys.argv[2],
+                    "error": "not a Lotus PIC file"}, lines[0]
+assert lines[1]["kind"] == "bar", lines[1]
+assert lines[2]["error"] == "cannot read: No such file or directory", lines[2]
+PY
+
 expect 4 'CSV holds one chart' "$PICTOOL" data --format csv "$bar" "$bar"
 expect 4 'data writes json or csv, not SVG' "$PICTOOL" data --format svg "$bar"
 expect 4 "unknown format 'csv'" "$PICTOOL" convert --format csv "$bar" "$T/x.svg"
 expect 4 'data wants at least one input file' "$PICTOOL" data
 expect 2 'cannot read' "$PICTOOL" data "$T/missing.pic"
-printf 'not a chart at all, not even a PIC file' >"$T/notpic.pic"
 expect 1 'not a Lotus PIC file' "$PICTOOL" data "$T/notpic.pic"
 
 finish "pictool data"

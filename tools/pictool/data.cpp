@@ -17,6 +17,14 @@ using namespace rorar::host;
 
 namespace {
 
+// Among several files, the line of one that gives no chart: why, in the
+// words of `error` (without the hint at --force, as info --json words it).
+std::string ErrorLine(const std::string &path, const std::string &error) {
+  JsonObject j(TextDecoder::Utf8()); // the path read as UTF-8
+  j.str("schema", kChartSchema).text("file", path).str("error", error);
+  return j.done() + "\n";
+}
+
 // One file's chart as the command prints it; the status of the file.
 int DataOf(const LoadedFilter &filter, const Options &o,
            const std::string &path, bool several, std::string *out) {
@@ -24,9 +32,13 @@ int DataOf(const LoadedFilter &filter, const Options &o,
   PictureMaker maker(chart, o.decoder());
   ReadRequest request;
   request.observe = maker.observer();
-  Outcome r = OutcomeOf(ReadInput(filter, o, path, std::move(request)));
+  const ReadResult read = ReadInput(filter, o, path, std::move(request));
+  Outcome r = OutcomeOf(read);
   if (r.status != kOk) {
     Report(path, r);
+    if (several) {
+      *out = ErrorLine(path, read.message);
+    }
     return r.status;
   }
   maker.finish();
@@ -37,9 +49,7 @@ int DataOf(const LoadedFilter &filter, const Options &o,
     r.message = "no chart data: " + why;
     Report(path, r);
     if (several) {
-      JsonObject j(TextDecoder::Utf8()); // the path read as UTF-8
-      j.str("schema", kChartSchema).text("file", path).str("error", r.message);
-      *out = j.done() + "\n";
+      *out = ErrorLine(path, r.message);
     }
     return kFailed;
   }
