@@ -14,7 +14,8 @@
 #    text named .pic; Return on a selected chart (a double click) opens it
 #    in the viewer that the association list names first of those
 #    installed (Eye of GNOME where it is there, else Gwenview);
-#  - Gwenview and Okular show bar.pic, found pixel for pixel in a
+#  - Gwenview browses the folder and makes the charts' thumbnails;
+#    Gwenview and Okular show bar.pic, found pixel for pixel in a
 #    screenshot.
 #
 #   kde_test.sh PICTOOL PNGDIFF PNGFIND MUTANTS SAMPLES REAL_CHARTS CHECK5 CHECK6
@@ -110,7 +111,7 @@ export DISPLAY
 log "Dolphin's thumbnails"
 fresh_home dolphin
 charts=(bar.pic pie.pic line.pic text.pic PAYROLL.PIC payroll.pic)
-session bash "$CLIENTS/kde_thumbnails.sh" "$T/dolphin.png" "$WAIT" "$in" \
+session bash "$CLIENTS/kde_thumbnails.sh" "$T/dolphin.png" "$WAIT" dolphin "$in" \
   "${charts[@]/#/$in/}" >"$T/thumbnails.log"
 cat "$T/thumbnails.log"
 while read -r path thumb; do
@@ -132,6 +133,12 @@ session bash "$CLIENTS/kde_open.sh" "$in/bar.pic" 'gwenview|eog' >"$T/open.log" 
 cat "$T/open.log"
 
 log "Gwenview and Okular"
+# Gwenview browses the folder: it lists the charts and makes their
+# thumbnails, in the same cache.
+fresh_home gwenview-browse
+session bash "$CLIENTS/kde_thumbnails.sh" "$T/gwenview-browse.png" "$WAIT" gwenview "$in" \
+  "${charts[@]/#/$in/}" >"$T/browse.log" || fail "Gwenview's browser made no thumbnail of some charts"
+sed 's/^/Gwenview: /' "$T/browse.log"
 fresh_home gwenview
 session bash "$CLIENTS/until_shown.sh" --resize 1500x1100 "$T/gwenview.png" "$T/bar.png" \
   "$PNGFIND" "$WAIT" gwenview "$in/bar.pic" || fail "Gwenview does not show bar.pic"

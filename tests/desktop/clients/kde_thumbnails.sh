@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
-# Opens FOLDER in Dolphin on $DISPLAY, in a process group of its own, and
-# waits until the thumbnail cache ($XDG_CACHE_HOME/thumbnails/normal) holds
+# Opens FOLDER in PROGRAM (dolphin, gwenview) on $DISPLAY, in a process
+# group of its own, and waits until the thumbnail cache ($XDG_CACHE_HOME/thumbnails/normal) holds
 # a thumbnail of each FILE, named as freedesktop's cache names it (the MD5
 # of the file's URI), or SECONDS pass; a screenshot of the screen goes to
 # SHOT.png. Prints each FILE with its thumbnail's path, or "none". Exits 0
 # when every FILE has one.
 #
-#   kde_thumbnails.sh SHOT.png SECONDS FOLDER FILE...
+#   kde_thumbnails.sh SHOT.png SECONDS PROGRAM FOLDER FILE...
 set -u
-shot=$1 seconds=$2 folder=$3
-shift 3
+shot=$1 seconds=$2 program=$3 folder=$4
+shift 4
 cache=$XDG_CACHE_HOME/thumbnails/normal
-setsid dolphin --new-window "$folder" >>"${RORAR_CLIENT_LOG:-/dev/null}" 2>&1 &
+setsid "$program" "$folder" >>"${RORAR_CLIENT_LOG:-/dev/null}" 2>&1 &
 group=$!
 thumb() { echo "$cache/$(printf 'file://%s' "$1" | md5sum | cut -d' ' -f1).png"; }
 deadline=$((SECONDS + seconds))
