@@ -193,9 +193,9 @@ bool CanWrite(Format format) {
     return true;
   }
   std::fprintf(stderr,
-               "%s: this pictool was built without cairo and writes no %s; "
-               "build it with cairo (Debian package libcairo2-dev) for PNG "
-               "and PDF\n",
+               "%s: this pictool was built without cairo and HarfBuzz and "
+               "writes no %s; build it with them (Debian packages "
+               "libcairo2-dev libharfbuzz-dev) for PNG and PDF\n",
                gProgram, format == Format::Png ? "PNG" : "PDF");
   return false;
 }

@@ -62,9 +62,9 @@ int Thumbnail(const Options &o) {
 #if !RORAR_HAVE_CAIRO
   (void)o;
   std::fprintf(stderr,
-               "%s: this pictool was built without cairo and draws no "
-               "thumbnails; build it with cairo (Debian package "
-               "libcairo2-dev)\n",
+               "%s: this pictool was built without cairo and HarfBuzz and "
+               "draws no thumbnails; build it with them (Debian packages "
+               "libcairo2-dev libharfbuzz-dev)\n",
                gProgram);
   return kUsage;
 #else
