@@ -237,6 +237,8 @@ def _source(source: Source) -> "tuple[Optional[bytes], Optional[bytes], Optional
     path = os.fspath(source)
     shown = os.fsdecode(path)
     encoded = os.fsencode(path)
+    if b"\0" in encoded:  # as open() refuses it: the name would end there
+        raise ValueError("embedded null byte in the path")
     # "-" is a file of that name here, never the standard input.
     if encoded == b"-":
         encoded = b"./-"
@@ -251,13 +253,15 @@ def read(source: Source, *, force: bool = False, encoding: Optional[str] = None)
     (default ISO-8859-1; CP437 or CP850 for charts from DOS).
 
     Raises NotPicError, ReadError (both Error), ValueError for an unknown
-    encoding, TypeError for a source of another type. A picture that ends
+    encoding or a path with a NUL byte, TypeError for a source of another type. A picture that ends
     early is returned, with .complete False and its .warning.
     """
     if not isinstance(force, bool):
         raise TypeError("force must be True or False")
     if encoding is not None and not isinstance(encoding, str):
         raise TypeError("encoding must be a str or None")
+    if encoding is not None and "\0" in encoding:
+        raise ValueError(f"unknown encoding {encoding!r}")
     path, data, shown = _source(source)
     try:
         reading = _lotuspic.read(path, data, force, encoding or "")

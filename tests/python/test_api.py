@@ -126,6 +126,10 @@ def test_wrong_arguments():
         (lambda: lotuspic.read(bar).png(dpi=0.5), ValueError),
         (lambda: lotuspic.read(bar).pdf(created="yesterday"), ValueError),
         (lambda: lotuspic.read(bar).pdf(created=datetime.datetime(2020, 1, 2)), ValueError),
+        # A NUL byte would end the name early: open() refuses it, not
+        # reading the file named by the part before it.
+        (lambda: lotuspic.read(str(bar) + "\0.txt"), ValueError),
+        (lambda: lotuspic.read(bar, encoding="CP437\0x"), ValueError),
     ]:
         with pytest.raises(error):
             call()
