@@ -695,6 +695,45 @@ async function downloadPng() {
   save(answer.blob, `${baseName(picture.name)}.png`);
 }
 
+// The picture as a PNG of `width` pixels, drawn by the drawing worker; null
+// with the reason told when it fails.
+async function pngOf(picture, width) {
+  const [w, h] = viewBox(picture);
+  const height = Math.max(1, Math.round((width * h) / w));
+  const answer = await drawPicture(picture, { png: true, width, height, ax: width / w, ay: height / h, e: 0, f: 0 });
+  if (!answer.blob) setStatus(`${picture.name}: the image could not be made (${answer.error})`, true);
+  return answer.blob || null;
+}
+
+// The picture on view to the clipboard, as an image 1600 pixels wide.
+async function copyImage() {
+  if (!current) return;
+  const picture = current;
+  const blob = await pngOf(picture, 1600);
+  if (!blob) return;
+  try {
+    await navigator.clipboard.write([new ClipboardItem({ 'image/png': blob })]);
+    setStatus(`${picture.name} copied as an image.`, true);
+  } catch (error) {
+    setStatus(`${picture.name} could not be copied: ${error.message}`, true);
+  }
+}
+
+// Prints the picture on view alone, on a page of its own (style.css's
+// print rules show nothing else).
+async function printPicture() {
+  if (!current) return;
+  const picture = current;
+  const blob = await pngOf(picture, 2400);
+  if (!blob) return;
+  const img = $('print-picture');
+  if (img.src) URL.revokeObjectURL(img.src);
+  img.alt = picture.name;
+  img.src = URL.createObjectURL(blob);
+  await img.decode().catch(() => {});
+  window.print();
+}
+
 // The SVG, pictool's to the byte: made when asked for, by reading the file
 // again into it.
 async function downloadSvg() {
@@ -852,6 +891,8 @@ function wire() {
   $('more-texts').addEventListener('click', moreTexts);
   $('download-svg').addEventListener('click', downloadSvg);
   $('download-all').addEventListener('click', downloadAll);
+  $('copy-image').addEventListener('click', copyImage);
+  $('print').addEventListener('click', printPicture);
   $('download-csv').addEventListener('click', downloadCsv);
   window.addEventListener('popstate', () => {
     if (current && !(history.state && history.state.viewing)) leaveView();

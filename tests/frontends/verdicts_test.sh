@@ -173,6 +173,13 @@ else
   node "$here/web_verdicts.js" "$MODULE_DIR" "${readable[@]}" >"$T/web.out" ||
     fail "web_verdicts.js"
   while IFS='|' read -r f status message warning; do
+    # The page names an empty file, and one shorter than the header, in
+    # words of its own; for the rest it says what the others say.
+    size=$(stat -c %s "$f")
+    if { [ "$size" = 0 ] && [ "$message" = "the file is empty" ]; } ||
+      { [ "$size" -gt 0 ] && [ "$size" -lt 17 ] && [ "$message" = "too short to be a PIC file" ]; }; then
+      message=${row_message[$(basename "$f")]}
+    fi
     told web "$(basename "$f")" "$status" "$message" "$warning"
   done <"$T/web.out"
   [ "$(wc -l <"$T/web.out")" = ${#readable[@]} ] || fail "the module left out files"

@@ -16,7 +16,7 @@ async function main() {
   });
   for (const file of files) {
     const r = picRead(Module, fs.readFileSync(file));
-    console.log([file, r.status, r.message, r.warning || ''].join('|'));
+    console.log([file, r.status, r.ok ? '' : r.error, r.warning || ''].join('|'));
   }
 }
 

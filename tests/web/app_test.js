@@ -458,8 +458,9 @@ async function fromDisk(name) {
 }
 
 // What users of such viewers expect besides: the bundled charts from the
-// empty page, files pasted, the natural size and the zoom told, full
-// screen, and the pictures kept over a reload when asked, then forgotten.
+// empty page, files pasted, every SVG in one ZIP, the natural size and the
+// zoom told, print and copy, full screen, and the pictures kept over a
+// reload when asked, then forgotten.
 async function extras(browser, server, name) {
   const page = await h.open(browser, server.url);
   await h.waitReady(page);
@@ -496,6 +497,31 @@ async function extras(browser, server, name) {
   await waitDrawn(page);
   const actual = [await page.$eval('#zoom-level', (o) => o.textContent), (await viewOf(page)).s];
   check(actual[0] === '100 %' && actual[1] === 1, `${name}: 1 gives the zoom ${actual.join(', ')}`);
+  // Print shows the picture alone; copy puts it on the clipboard as a PNG
+  // (Chromium, whose clipboard the check may open).
+  await page.evaluate(() => { window.print = () => { window.printed = true; }; });
+  await page.click('#print');
+  await page.waitForFunction(() => window.printed === true, { timeout: 60000 });
+  // (Firefox over WebDriver BiDi cannot emulate print media: there the
+  // image printed is checked, not the page's print rules.)
+  if (name === 'chromium') await page.emulateMediaType('print');
+  const printed = await page.evaluate(() => [getComputedStyle(document.getElementById('print-picture')).display,
+    document.getElementById('print-picture').naturalWidth, getComputedStyle(document.getElementById('viewer')).display]);
+  if (name === 'chromium') await page.emulateMediaType(null);
+  check(name === 'chromium' ? printed.join() === 'block,2400,none' : printed[1] === 2400,
+    `${name}: printed, the page shows ${printed.join()}`);
+  if (name === 'chromium') {
+    await browser.defaultBrowserContext().overridePermissions(server.url.replace(/\/$/, ''),
+      ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+    await page.click('#copy-image');
+    await page.waitForFunction(() => /copied|could not be copied/.test(document.getElementById('status').textContent));
+    const types = await page.evaluate(async () => {
+      const items = await navigator.clipboard.read().catch((e) => []);
+      return items.flatMap((i) => i.types).join();
+    });
+    check(types.includes('image/png'), `${name}: copied, the clipboard holds ${types || 'nothing'}: ` +
+      `${await page.$eval('#status', (s) => s.textContent)}`);
+  }
   await page.click('#fullscreen');
   const full = await page.waitForFunction(() => document.fullscreenElement === document.getElementById('viewer'),
     { timeout: 5000 }).then(() => true, () => false);
