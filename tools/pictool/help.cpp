@@ -139,7 +139,8 @@ std::string ProgramHelp() {
          "       pictool COMMAND --help\n\n"
          "Converts Lotus PIC charts to SVG, PNG or PDF, prints the filter's "
          "calls\nas JSON lines (one object per call), describes files, checks "
-         "that\nthey are complete, prints their texts, or draws thumbnails.\n" +
+         "that\nthey are complete, prints their texts, reads a chart's numbers "
+         "back,\nor draws thumbnails.\n" +
          EveryOption() + "\n" + kInputNote + kStatusNote +
          "validate: 0 every file complete, 1 one ended early or is not a PIC "
          "file,\n2 one could not be read.\n" +
