@@ -53,9 +53,10 @@ std::string ChartNumber(double v) {
   if (!std::isfinite(v)) {
     return "null";
   }
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.12f", v);
-  std::string s = buf;
+  // As long as it takes: 1E+300 has 301 digits before the point.
+  std::string s(static_cast<size_t>(std::snprintf(nullptr, 0, "%.12f", v)),
+                '\0');
+  std::snprintf(s.data(), s.size() + 1, "%.12f", v);
   s.erase(s.find_last_not_of('0') + 1);
   if (!s.empty() && s.back() == '.') {
     s.pop_back();

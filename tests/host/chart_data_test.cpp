@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "chart_collector.h"
 #include "chart_data.h"
@@ -271,6 +272,43 @@ TEST(ChartReading, WritesJsonCsvAndWords) {
       "Line chart \"COSTS, \"REAL\"\": 1 series over 3 values of YEAR "
       "from 1985 to 1987; DOLLARS from 0.00 to 4.00. A, B rises from 1.25 "
       "to 3.50 (1 not drawn).");
+}
+
+// Numbers of any size come out whole: a chart of an axis in units of 1E+70
+// (1-2-3 labels such an axis in its scientific format) or of 1E+300 gives
+// its values back in the JSON, the CSV and the words, not the first digits
+// that fit a small buffer.
+TEST(ChartReading, WritesNumbersOfAnySize) {
+  auto near = [](double got, double want) {
+    return std::fabs(got - want) <= 1e-9 * std::fabs(want);
+  };
+  for (double v : {4e60, -2.5e59, 1.5e300, -1.7e308, 412.5, 0.05}) {
+    std::string text = host::ChartNumber(v);
+    char *end = nullptr;
+    EXPECT_TRUE(near(std::strtod(text.c_str(), &end), v)) << v << ": " << text;
+    EXPECT_EQ(*end, '\0') << text;
+  }
+  ChartData c;
+  c.kind = ChartKind::Line;
+  c.title = {"HUGE"};
+  c.categories = {"A", "B"};
+  host::ChartSeries s;
+  s.name = "S";
+  s.values = {1e70, 4e70};
+  c.series = {s};
+  c.yResolution = 1e68;
+  c.yHigh = 5e70;
+  std::string csv = host::ChartCsv(c);
+  size_t comma = csv.rfind(',');
+  EXPECT_TRUE(near(std::strtod(csv.c_str() + comma + 1, nullptr), 4e70)) << csv;
+  std::string words = host::DescribeChart(c);
+  size_t from = words.find("S rises from ");
+  ASSERT_NE(from, std::string::npos) << words;
+  char *end = nullptr;
+  EXPECT_TRUE(near(std::strtod(words.c_str() + from + 13, &end), 1e70))
+      << words;
+  ASSERT_EQ(std::string(end, 4), " to ") << words;
+  EXPECT_TRUE(near(std::strtod(end + 4, nullptr), 4e70)) << words;
 }
 
 // The SVG of a chart carries its description as its <desc>; a picture
