@@ -580,6 +580,44 @@ function setInert(on) {
   document.documentElement.classList.toggle('viewing', on);
 }
 
+// Another open picture beside the one on view: the choices, and its
+// drawing fitted to the width it has.
+function fillCompare(picture) {
+  const select = $('compare-with');
+  const chosen = select.value;
+  select.replaceChildren(new Option('nothing', ''));
+  for (const p of pictures) {
+    if (p !== picture) select.append(new Option(p.name, String(p.key), false, String(p.key) === chosen));
+  }
+  drawCompare();
+}
+
+async function drawCompare() {
+  const key = Number($('compare-with').value);
+  const other = pictures.find((p) => p.key === key);
+  const figure = $('compare');
+  figure.hidden = !other;
+  if (!other) return;
+  const canvas = $('compare-view');
+  canvas.dataset.drawn = 'false';
+  $('compare-name').textContent = other.name;
+  canvas.setAttribute('aria-label', `The picture ${other.name}, beside ${current.name}`);
+  const dpr = Math.min(2, window.devicePixelRatio || 1);
+  const cssWidth = Math.max(100, figure.getBoundingClientRect().width - 2);
+  const [w, h] = viewBox(other);
+  const width = Math.round(cssWidth * dpr);
+  const height = Math.max(1, Math.round((width * other.cssSize[1]) / other.cssSize[0]));
+  const answer = await drawPicture(other, { slot: 'compare', width, height, ax: width / w, ay: height / h, e: 0, f: 0 });
+  if (!answer.bitmap || Number($('compare-with').value) !== key) {
+    if (answer.bitmap) answer.bitmap.close();
+    return;
+  }
+  canvas.width = width;
+  canvas.height = height;
+  canvas.getContext('bitmaprenderer').transferFromImageBitmap(answer.bitmap);
+  canvas.dataset.drawn = 'true';
+}
+
 function show(picture) {
   const opening = !current;
   current = picture;
@@ -619,6 +657,7 @@ function show(picture) {
     (other.disabled ? $('stage') : other).focus();
   }
   document.title = `${picture.name} – Lotus PIC viewer`;
+  fillCompare(picture);
   $('stage').style.setProperty('--ratio', String(picture.cssSize[0] / picture.cssSize[1]));
   fit();
   standIn(picture);
@@ -892,6 +931,10 @@ function wire() {
   $('download-svg').addEventListener('click', downloadSvg);
   $('download-all').addEventListener('click', downloadAll);
   $('copy-image').addEventListener('click', copyImage);
+  $('compare-with').addEventListener('change', () => {
+    drawCompare();
+    if (current) fit();
+  });
   $('print').addEventListener('click', printPicture);
   $('download-csv').addEventListener('click', downloadCsv);
   window.addEventListener('popstate', () => {
@@ -918,7 +961,7 @@ function wire() {
       '+': () => zoom(1.25), '=': () => zoom(1.25), '-': () => zoom(0.8),
       '0': fit, '1': actualSize, Escape: close, PageUp: () => step(-1), PageDown: () => step(1),
     };
-    if (e.target.tagName === 'INPUT' && e.key !== 'Escape') return;
+    if ((e.target.tagName === 'INPUT' || e.target.tagName === 'SELECT') && e.key !== 'Escape') return;
     if (keys[e.key]) {
       e.preventDefault();
       keys[e.key]();

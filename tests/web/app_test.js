@@ -462,6 +462,7 @@ async function fromDisk(name) {
 // zoom told, print and copy, full screen, and the pictures kept over a
 // reload when asked, then forgotten.
 async function extras(browser, server, name) {
+  let violations = 0;
   const page = await h.open(browser, server.url);
   await h.waitReady(page);
   await page.click('[data-sample="pie.pic"]');
@@ -493,6 +494,24 @@ async function extras(browser, server, name) {
     members['pasted.svg'] === pictoolOut(['convert', bar, '-']).stdout.toString(),
     `${name}: the ZIP ${zip.name}: ${bad || ''} ${Object.keys(members).join()} ${listed.stderr}`);
   await openView(page, 'pasted.pic');
+  // Another picture beside it, drawn, and the view with it still clean.
+  const pieKey = await page.$eval('#compare-with', (sel) => [...sel.options].find((o) => o.text === 'pie.pic').value);
+  await page.select('#compare-with', pieKey);
+  await page.waitForSelector('#compare-view[data-drawn="true"]', { timeout: 30000 });
+  const inkedBeside = await page.evaluate(() => {
+    const src = document.getElementById('compare-view');
+    const ctx = new OffscreenCanvas(src.width, src.height).getContext('2d');
+    ctx.drawImage(src, 0, 0);
+    const px = ctx.getImageData(0, 0, src.width, src.height).data;
+    let n = 0;
+    for (let i = 0; i < px.length; i += 4) n += px[i] + px[i + 1] + px[i + 2] < 600;
+    return n;
+  });
+  check(inkedBeside > 200 && await page.$eval('#compare-name', (c) => c.textContent) === 'pie.pic',
+    `${name}: pie.pic beside pasted.pic inked ${inkedBeside} pixels`);
+  violations += await axeClean(page, `${name}: two pictures side by side`);
+  await page.select('#compare-with', '');
+  await page.focus('#stage');
   await page.keyboard.press('1');
   await waitDrawn(page);
   const actual = [await page.$eval('#zoom-level', (o) => o.textContent), (await viewOf(page)).s];
