@@ -490,7 +490,8 @@ def convert(sources: Iterable[str], out_dir: str, *, format: str = "svg",
 def main(argv: Optional[Sequence[str]] = None) -> int:
     """The command line; the exit status is 0 when every file converted
     (warnings allowed), 1 when a file failed, 2 when a task was lost (run
-    again), 4 for bad usage."""
+    again), 3 when OUT or its manifest could not be written, 4 for bad
+    usage."""
     parser = argparse.ArgumentParser(
         prog="python3 -m lotuspic.batch",
         description="Converts collections of Lotus PIC charts on a Dask cluster, "
@@ -521,6 +522,10 @@ def main(argv: Optional[Sequence[str]] = None) -> int:
     except ValueError as e:
         print(f"lotuspic.batch: {e}", file=sys.stderr)
         return 4
+    except OSError as e:  # OUT or its manifest cannot be made or written
+        where = f"{e.filename}: " if e.filename else ""
+        print(f"lotuspic.batch: {where}{e.strerror or e}", file=sys.stderr)
+        return 3
     print(f"converted {s.converted}, unchanged {s.skipped}, failed {s.failed}, "
           f"lost {s.lost} in {s.seconds:.1f} s; manifest {s.manifest}")
     if s.lost:

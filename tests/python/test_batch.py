@@ -224,3 +224,10 @@ def test_command_line_refuses_bad_usage(tmp_path):
         assert r.returncode == 4, (args, r.stderr)
         assert b"Traceback" not in r.stderr, (args, r.stderr)
     assert not list(tmp_path.glob(chart.stem + ".*"))
+    # An OUT that cannot be made is told in a line, as pictool's status 3.
+    (tmp_path / "a-file").write_bytes(b"")
+    r = subprocess.run([sys.executable, "-m", "lotuspic.batch", "--scheduler", "local:1",
+                        "--out-dir", str(tmp_path / "a-file"), str(chart)],
+                       capture_output=True, timeout=DEADLINE)
+    assert r.returncode == 3 and b"Traceback" not in r.stderr, r.stderr
+    assert r.stderr.startswith(b"lotuspic.batch: ") and b"a-file" in r.stderr, r.stderr
