@@ -162,8 +162,9 @@ class Picture:
     def dataframe(self) -> Any:
         """The chart's numbers as a pandas DataFrame, as ``pictool data
         --format csv`` gives them: a row for each category (for XY, each
-        point), a column for each series. Needs pandas; raises Error when
-        the drawing is no chart."""
+        point), indexed by its label as written (for XY, by X), a column for
+        each series. Needs pandas; raises Error when the drawing is no
+        chart."""
         import io
 
         import pandas  # noqa: the optional dependency
@@ -171,7 +172,12 @@ class Picture:
         text, csv = self._reading.data()
         if text is None:
             raise Error(str(csv), self.path)
-        return pandas.read_csv(io.StringIO(csv), index_col=0)
+        # The categories and slices are labels as written ("2.000", "NA"),
+        # not numbers; an X column is numbers. Only an empty field is null.
+        first = csv.split(",", 1)[0]
+        return pandas.read_csv(io.StringIO(csv), index_col=0,
+                               dtype=None if first == "X" else {first: str},
+                               keep_default_na=False, na_values=[""])
 
     def svg(self) -> str:
         """The SVG document, as ``pictool convert chart.pic chart.svg``
