@@ -996,6 +996,20 @@ function keepOffline() {
   navigator.serviceWorker.register('sw.js').catch(() => {});
 }
 
+// The files shared with the app, which the service worker kept (sw.js).
+async function takeShared() {
+  if (!new URLSearchParams(location.search).has('shared') || !('caches' in window)) return;
+  const cache = await caches.open('pic-viewer-shared');
+  const files = [];
+  for (const request of await cache.keys()) {
+    const response = await cache.match(request);
+    files.push(new File([await response.blob()], decodeURIComponent(response.headers.get('X-File-Name'))));
+    await cache.delete(request);
+  }
+  history.replaceState(null, '', location.pathname);
+  openFiles(files);
+}
+
 // ---- The charts that come with the viewer, for a first try.
 
 async function openSample(name) {
@@ -1088,7 +1102,10 @@ wire();
 takeLaunchedFiles();
 $('samples').hidden = location.protocol === 'file:';
 document.querySelector('.keep').hidden = location.protocol === 'file:';
-if (location.protocol !== 'file:') takeKept();
+if (location.protocol !== 'file:') {
+  takeKept();
+  takeShared().catch(() => {});
+}
 loadReader().then(() => {
   startWorker();
   startDrawer();

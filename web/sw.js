@@ -21,10 +21,32 @@ self.addEventListener('activate', (event) => {
     .then(() => self.clients.claim()));
 });
 
+// Files shared with the installed app (the manifest's share target) come
+// as a form posted to ./share: they wait in a cache of their own for the
+// page, which is opened with ?shared and takes them.
+const SHARED = 'pic-viewer-shared';
+
+async function takeShared(request) {
+  const form = await request.formData();
+  const cache = await caches.open(SHARED);
+  let n = 0;
+  for (const file of form.getAll('files')) {
+    if (typeof file === 'string') continue;
+    await cache.put(`shared/${Date.now()}-${n++}`, new Response(file, {
+      headers: { 'X-File-Name': encodeURIComponent(file.name || 'shared.pic') },
+    }));
+  }
+  return Response.redirect('./?shared', 303);
+}
+
 // The page's own files from the cache (the query left aside: ?limit= is
 // the same page), anything else from the network.
 self.addEventListener('fetch', (event) => {
   const request = event.request;
+  if (request.method === 'POST' && new URL(request.url).pathname.endsWith('/share')) {
+    event.respondWith(takeShared(request));
+    return;
+  }
   if (request.method !== 'GET' || new URL(request.url).origin !== location.origin) return;
   event.respondWith(caches.open(CACHE)
     .then((cache) => cache.match(request, { ignoreSearch: true }))

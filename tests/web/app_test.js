@@ -565,14 +565,33 @@ async function extras(browser, server, name) {
   console.log('  samples, paste, 100 %, full screen, kept over a reload and forgotten');
 }
 
+// A file posted to the share target as the system does: the page that it
+// is sent on to shows it.
+async function shareTarget(page, server) {
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 30000 });
+  await page.evaluate(async (base64) => {
+    const form = new FormData();
+    form.append('files', new File([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], 'shared.pic'));
+    await fetch('share', { method: 'POST', body: form });
+  }, fs.readFileSync(bar).toString('base64'));
+  await page.goto(`${server.url}?shared`, { waitUntil: 'load' });
+  const shared = await page.waitForSelector('#gallery button[data-name="shared.pic"]', { timeout: 30000 })
+    .then(() => true, () => false);
+  check(shared, 'a file shared with the app is not shown');
+}
+
 // A first visit keeps the page; with the server gone, it opens and reads.
-async function offline(browser, server) {
+async function offline(browser, server, name) {
   const page = await h.open(browser, server.url);
   await h.waitReady(page);
   await page.waitForFunction(async () => {
     const r = await navigator.serviceWorker.ready;
     return r.active && r.active.state === 'activated';
   }, { timeout: 30000 });
+  // A file shared with the app, as the system posts it to the share
+  // target, opens in the page it is sent on to (Chromium: Firefox has no
+  // share target).
+  if (name === 'chromium') await shareTarget(page, server);
   await server.stop();
   await page.reload({ waitUntil: 'load' });
   await h.waitReady(page);
@@ -603,7 +622,7 @@ async function run(name) {
       check(p.gap < 100, `${name}: the page paused ${Math.round(p.gap)} ms under ${path.basename(big)}`);
     }
     await extras(browser, server, name);
-    await offline(browser, server);
+    await offline(browser, server, name);
   } finally {
     await browser.close();
     await server.stop().catch(() => {});
