@@ -361,7 +361,7 @@ def convert(sources: Iterable[str], out_dir: str, *, format: str = "svg",
             files_per_task: Optional[int] = None, task_bytes: int = 4 << 20,
             progress: Any = sys.stderr) -> Summary:
     """Converts the PIC files of `sources` (files, and folders walked
-    recursively) into `out_dir` as `format` (svg, png, pdf or data) on the
+    recursively; or one path) into `out_dir` as `format` (svg, png, pdf or data) on the
     Dask cluster of `scheduler`: an address ("tcp://host:8786"), "local" or
     "local:N" (a cluster of N processes on this machine, by default one per
     core) or a distributed.Client. Writes OUT/manifest.jsonl; returns a
@@ -381,6 +381,8 @@ def convert(sources: Iterable[str], out_dir: str, *, format: str = "svg",
     if dpi is not None and not 1 <= dpi <= 6000:
         raise ValueError("dpi must be from 1 to 6000")
     started = time.perf_counter()
+    if isinstance(sources, (str, bytes, os.PathLike)):
+        sources = [sources]  # one folder or file, not its name's letters
     sources = [os.fspath(s) for s in sources]
     out_dir = os.fspath(out_dir)
     os.makedirs(out_dir, exist_ok=True)

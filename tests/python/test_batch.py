@@ -163,9 +163,10 @@ def test_collection_on_a_cluster(cluster, damaged, tmp_path):
         elif not line["error"].startswith("another input already writes"):
             assert f": {line['error']}".encode() in want.stderr, line
 
-    # Again: nothing to do, and the manifest the same to the byte.
+    # Again: nothing to do, and the manifest the same to the byte; the
+    # folder given alone, not in a list.
     before = (out / batch.MANIFEST).read_bytes()
-    again = batch.convert([src], out, format="svg", scheduler=cluster.address, progress=None)
+    again = batch.convert(src, out, format="svg", scheduler=cluster.address, progress=None)
     assert again.converted == 0 and again.skipped + again.failed == len(lines)
     assert (out / batch.MANIFEST).read_bytes() == before
     # A file changed is converted again, and only it.
