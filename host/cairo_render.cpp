@@ -382,8 +382,24 @@ cairo_surface_t *PdfWriter::surfaceFor(const Frame &frame, double *w, double *h,
 }
 
 void PdfWriter::begin(const Frame &frame) {
+  if (paged_) {
+    takeChart();
+  }
+  paged_ = true;
   chart_.begin(frame);
   CairoWriter::begin(frame);
+}
+
+// A PDF of several charts is titled by each one's title, " / " between
+// them, and its subject tells each in turn.
+void PdfWriter::takeChart() {
+  if (std::optional<ChartData> c = chart_.chart(nullptr)) {
+    std::string title = TitleLine(*c);
+    if (!title.empty()) {
+      title_ += (title_.empty() ? "" : " / ") + title;
+    }
+    subject_ += (subject_.empty() ? "" : " ") + DescribeChart(*c);
+  }
 }
 
 void PdfWriter::shape(const Shape &shape) {
@@ -399,14 +415,14 @@ bool PdfWriter::nextPage(cairo_surface_t *surface, const Frame &frame,
 }
 
 cairo_status_t PdfWriter::complete(cairo_surface_t *surface) {
-  if (std::optional<ChartData> c = chart_.chart(nullptr)) {
-    std::string title = TitleLine(*c);
-    if (!title.empty()) {
-      cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE,
-                                     title.c_str());
-    }
+  takeChart();
+  if (!title_.empty()) {
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE,
+                                   title_.c_str());
+  }
+  if (!subject_.empty()) {
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_SUBJECT,
-                                   DescribeChart(*c).c_str());
+                                   subject_.c_str());
   }
   cairo_surface_finish(surface);
   return cairo_surface_status(surface);

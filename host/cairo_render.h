@@ -131,8 +131,13 @@ private:
   bool nextPage(cairo_surface_t *surface, const Frame &frame, double *w,
                 double *h, double *hairline) override;
   cairo_status_t complete(cairo_surface_t *surface) override;
+  // The chart of the page drawn so far, if it is one, into the document's
+  // title and subject.
+  void takeChart();
   std::string created_;
   ChartCollector chart_;
+  bool paged_ = false; // a page has begun
+  std::string title_, subject_;
 };
 
 // PNG bytes of a kept picture, `w` by `h` pixels. Empty, with the reason in

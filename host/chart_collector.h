@@ -19,7 +19,13 @@ class ChartCollector : public ShapeSink {
 public:
   static constexpr size_t kMaxShapes = 20000;
 
-  void begin(const Frame &frame) override { picture_.frame = frame; }
+  // A picture begins afresh: a writer of several pages (the PDF) reads
+  // each page's chart on its own.
+  void begin(const Frame &frame) override {
+    picture_ = Picture();
+    picture_.frame = frame;
+    over_ = false;
+  }
   void shape(const Shape &shape) override;
 
   // The chart of the shapes seen; none, with the reason in `why`.

@@ -3,6 +3,7 @@
 // neither.
 #include <gtest/gtest.h>
 
+#include "byte_sink.h"
 #include "cairo_render.h"
 #include "chart_gen.h"
 #include "loaded.h"
@@ -32,6 +33,46 @@ TEST(ChartPdf, TitleAndSubjectOfTheChart) {
   note.textSize(70, 60).move(1600, 1200).text(0x02, "A note");
   pdf = host::PdfOf(PictureFor(note.end().take()), "", &error);
   EXPECT_EQ(pdf.find("/Subject"), std::string::npos);
+}
+
+// A PDF of several charts, a page each (pictool convert -o all.pdf a b):
+// each page's chart read on its own, the titles and descriptions one after
+// the other; the shapes of all the pages read as one chart made a chart
+// that none of them is.
+TEST(ChartPdf, EachPageOfSeveralIsReadOnItsOwn) {
+  GenChart line;
+  line.kind = GenChart::Line;
+  line.title = "PROFITS";
+  line.categories = {"1986", "1987", "1988"};
+  GenSeries s;
+  s.name = "EAST";
+  s.values = {1, 2, 4};
+  line.series = {s};
+  GenChart bar = line;
+  bar.kind = GenChart::Bar;
+  bar.title = "COSTS";
+  bar.series[0].values = {30, 20, 10};
+  PicBuilder note;
+  note.textSize(70, 60).move(1600, 1200).text(0x02, "A note");
+  host::StringSink out;
+  host::PdfWriter pdf(out, "");
+  for (const host::Picture &p :
+       {PictureFor(DrawChart(line)), PictureFor(note.end().take()),
+        PictureFor(DrawChart(bar))}) {
+    pdf.begin(p.frame);
+    for (const host::Shape &shape : p.shapes) {
+      pdf.shape(shape);
+    }
+  }
+  std::string error;
+  ASSERT_TRUE(pdf.finish(&error)) << error;
+  const std::string &doc = out.text;
+  EXPECT_NE(doc.find("/Title (PROFITS / COSTS)"), std::string::npos);
+  size_t subject =
+      doc.find("/Subject (Line chart \"PROFITS\": 1 series over 3");
+  ASSERT_NE(subject, std::string::npos);
+  EXPECT_NE(doc.find(". Bar chart \"COSTS\": 1 series over 3", subject),
+            std::string::npos);
 }
 
 } // namespace
