@@ -12,7 +12,8 @@
 namespace rorar::test {
 namespace {
 
-TEST(ChartPdf, TitleAndSubjectOfTheChart) {
+// A line chart "PROFITS" of one series over three years.
+GenChart Profits() {
   GenChart g;
   g.kind = GenChart::Line;
   g.title = "PROFITS";
@@ -22,6 +23,11 @@ TEST(ChartPdf, TitleAndSubjectOfTheChart) {
   s.name = "EAST";
   s.values = {1, 2, 4};
   g.series = {s};
+  return g;
+}
+
+TEST(ChartPdf, TitleAndSubjectOfTheChart) {
+  GenChart g = Profits();
   std::string error;
   std::string pdf = host::PdfOf(PictureFor(DrawChart(g)), "", &error);
   ASSERT_FALSE(pdf.empty()) << error;
@@ -40,14 +46,7 @@ TEST(ChartPdf, TitleAndSubjectOfTheChart) {
 // the other; the shapes of all the pages read as one chart made a chart
 // that none of them is.
 TEST(ChartPdf, EachPageOfSeveralIsReadOnItsOwn) {
-  GenChart line;
-  line.kind = GenChart::Line;
-  line.title = "PROFITS";
-  line.categories = {"1986", "1987", "1988"};
-  GenSeries s;
-  s.name = "EAST";
-  s.values = {1, 2, 4};
-  line.series = {s};
+  GenChart line = Profits();
   GenChart bar = line;
   bar.kind = GenChart::Bar;
   bar.title = "COSTS";
