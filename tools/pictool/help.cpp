@@ -68,7 +68,7 @@ std::string CommandHelp(const CommandSpec &c, const std::string &name,
   const char *usage = alias && alias->usage ? alias->usage : c.usage;
   const char *summary = alias && alias->summary ? alias->summary : c.summary;
   return UsageLines(name, usage) + "\n" + summary + "\nOptions:\n" +
-         OptionsOf(c.bit) + "\n" + (c.notes ? c.notes : kInputNote) +
+         OptionsOf(c.bit) + "\n" + kInputNote + (c.notes ? c.notes : "") +
          (c.status ? c.status : kStatusNote);
 }
 
