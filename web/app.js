@@ -83,9 +83,13 @@ function finish(id, result) {
 // wait for it.
 async function pump() {
   if (!worker || busy || queue.length === 0) return;
-  const { file, svg, resolve } = queue.shift();
+  const { file, svg, pixels, resolve } = queue.shift();
   const id = nextId++;
   busy = { id, resolve, timer: 0 };
+  if (pixels) {
+    worker.postMessage({ id, pixels });
+    return;
+  }
   let bytes;
   try {
     bytes = await file.arrayBuffer();
@@ -111,6 +115,17 @@ function read(file, svg = false) {
     queue.push({ file, svg, resolve });
     pump();
   });
+}
+
+// The pixels, [width, height], of `picture` drawn `width` wide, as the
+// module sizes pictool's PNG for --width; null when the reading worker
+// could not answer.
+async function pixelsOf(picture, width) {
+  const answer = await new Promise((resolve) => {
+    queue.push({ pixels: { page: viewBox(picture), width, height: 0 }, resolve });
+    pump();
+  });
+  return answer.pixels || null;
 }
 
 // ---- The drawing worker.
@@ -738,8 +753,13 @@ async function downloadPng() {
 // with the reason told when it fails.
 async function pngOf(picture, width) {
   const [w, h] = viewBox(picture);
-  const height = Math.max(1, Math.round((width * h) / w));
-  const answer = await drawPicture(picture, { png: true, width, height, ax: width / w, ay: height / h, e: 0, f: 0 });
+  const pixels = await pixelsOf(picture, width);
+  if (!pixels) {
+    setStatus(`${picture.name}: the image could not be made (no size)`, true);
+    return null;
+  }
+  const [pw, ph] = pixels;
+  const answer = await drawPicture(picture, { png: true, width: pw, height: ph, ax: pw / w, ay: ph / h, e: 0, f: 0 });
   if (!answer.blob) setStatus(`${picture.name}: the image could not be made (${answer.error})`, true);
   return answer.blob || null;
 }

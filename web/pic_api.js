@@ -10,13 +10,14 @@
 const PIC_HEADER_SIZE = 17;
 
 // Reads `bytes` (a Uint8Array) with `Module`, an instance of createPicModule,
-// into {ok: true, status: 0, info, warning, shapes: ArrayBuffer, data,
-// dataCsv} (or `svg`, a string, with options.svg) or {ok: false, status: 1
+// into {ok: true, status: 0, info, warning, pixels, shapes: ArrayBuffer,
+// data, dataCsv} (or `svg`, a string, with options.svg) or {ok: false, status: 1
 // or 2 (pictool's exit status), error, info}. `data` is the chart's data and
 // description as `pictool data` gives them (docs/chart-data.md), null for a
 // picture that is no chart, and `dataCsv` its CSV. `info` has the members of `pictool info --json`
 // that the page can know (no path, no SHA-256: the caller adds them),
-// `ended` in pictool's words and the picture's `frame`.
+// `ended` in pictool's words and the picture's `frame`; `pixels` is its
+// size at 96 dots per inch, [width, height], as pictool's PNG has it.
 function picRead(Module, bytes, options = {}) {
   const at = Module._web_input(bytes.length);
   Module.HEAPU8.set(bytes, at);
@@ -32,7 +33,10 @@ function picRead(Module, bytes, options = {}) {
   } else {
     const from = Module._web_output(), size = Module._web_output_size();
     const out = Module.HEAPU8.subarray(from, from + size);
-    result = { ok: true, status, info, warning: text(Module._web_warning()) };
+    result = {
+      ok: true, status, info, warning: text(Module._web_warning()),
+      pixels: [Module._web_width(), Module._web_height()],
+    };
     if (options.svg) {
       // The SVG is plain ASCII apart from the texts, which are UTF-8.
       result.svg = new TextDecoder().decode(out);
@@ -47,6 +51,14 @@ function picRead(Module, bytes, options = {}) {
   return result;
 }
 
+// The pixels, [width, height], of a page `page` ([width, height] in frame
+// units, as the shape list gives it) drawn `width` wide or `height` high
+// (the other 0: in proportion), as pictool sizes its PNG.
+function picPixels(Module, page, width, height = 0) {
+  const [w, h] = [Math.round(page[0]), Math.round(page[1])];
+  return [Module._web_pixels(w, h, width, height, 0), Module._web_pixels(w, h, width, height, 1)];
+}
+
 if (typeof module !== 'undefined') {
-  module.exports = { picRead };
+  module.exports = { picRead, picPixels };
 }

@@ -2,10 +2,12 @@
 // worker from pic.js, shape_list.js, pic_api.js and this file, and hands it
 // the wasm bytes first; then each message is one file: {id, bytes, svg?},
 // answered by {id, result} in pic_api.js's form, with the info's SHA-256,
-// and for a read picture its size in CSS pixels (`inches` x 96, as a
-// browser sizes an SVG), its texts as one string with where each ends
+// and for a read picture its size in CSS pixels (the module's, at 96 dots
+// per inch, as a browser sizes an SVG), its texts as one string with where each ends
 // (`text`, `ends`), and the shape list as it is (transferred); or, with
-// `svg`, the SVG alone as a Blob.
+// `svg`, the SVG alone as a Blob. A message {id, pixels: {page, width,
+// height}} asks the size in pixels of a page drawn that wide or high, as
+// pictool sizes its PNG: {id, result: {ok, pixels}}.
 'use strict';
 
 let ready = null;
@@ -24,7 +26,10 @@ self.onmessage = async (event) => {
   const transfer = [];
   try {
     const Module = await ready;
-    if (message.svg) {
+    if (message.pixels) {
+      const { page, width, height } = message.pixels;
+      result = { ok: true, pixels: picPixels(Module, page, width, height) };
+    } else if (message.svg) {
       const read = picRead(Module, new Uint8Array(message.bytes), { svg: true });
       result = read.ok ? { ok: true, svg: new Blob([read.svg], { type: 'image/svg+xml' }) } : read;
     } else {
@@ -34,7 +39,7 @@ self.onmessage = async (event) => {
       result.info.sha256 = Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('');
       if (result.ok) {
         const list = openShapeList(result.shapes);
-        result.cssSize = [list.inches[0] * 96, list.inches[1] * 96];
+        result.cssSize = result.pixels;
         result.page = [list.width, list.height];
         result.text = list.text;
         result.ends = list.ends.slice();

@@ -3,15 +3,16 @@
 // header, which the page names in words of its own), the same warning, the
 // same SVG to the byte when it is asked for, the same counts in the shape
 // list as in the facts, and the info panel's facts as `pictool info --json`
-// gives them, with the ending in `pictool info`'s words; and the chart's
-// data, its description and its CSV as `pictool data` gives them.
+// gives them, with the ending in `pictool info`'s words; the chart's
+// data, its description and its CSV as `pictool data` gives them; and the
+// sizes the page takes from the module as pictool's PNG has them.
 //
 //   node identity.js PICTOOL MODULE_DIR FILE...
 'use strict';
 const fs = require('fs');
 const path = require('path');
 const { spawnSync } = require('child_process');
-const { picRead } = require('../../web/pic_api.js');
+const { picRead, picPixels } = require('../../web/pic_api.js');
 const { openShapeList } = require('../../web/shape_list.js');
 
 const [pictool, moduleDir, ...files] = process.argv.slice(2);
@@ -26,6 +27,12 @@ function endedOf(file) {
   const line = run(['info', file]).stdout.toString().split('\n')
     .find((l) => l.startsWith('ended: '));
   return line && line.slice('ended: '.length);
+}
+
+// The width and height of pictool's PNG of `file` made with `args`.
+function pngSize(file, args) {
+  const png = run(['convert', '--format', 'png', ...args, file, '-']).stdout;
+  return png.length >= 24 ? [png.readUInt32BE(16), png.readUInt32BE(20)] : null;
 }
 
 // The members of `pictool info --json` that the page tells.
@@ -84,6 +91,14 @@ async function main() {
     }
     if (!Buffer.from(web.svg, 'utf8').equals(native.stdout)) {
       fault('the SVG differs from pictool\'s');
+    }
+    const natural = pngSize(file, []);
+    if (String(drawn.pixels) !== String(natural)) {
+      fault(`the page's size ${drawn.pixels}, pictool's PNG ${natural}`);
+    }
+    const wide = picPixels(Module, [list.width, list.height], 701);
+    if (String(wide) !== String(pngSize(file, ['--width', '701']))) {
+      fault(`701 wide the page's PNG is ${wide}, pictool's ${pngSize(file, ['--width', '701'])}`);
     }
     const data = run(['data', file]);
     const want = data.status === 0 ? JSON.stringify(JSON.parse(data.stdout.toString())) : 'null';

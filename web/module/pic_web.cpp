@@ -22,6 +22,7 @@
 #include "picture.h"
 #include "read_file.h"
 #include "shape_list.h"
+#include "sizing.h"
 #include "svg.h"
 
 namespace {
@@ -37,6 +38,9 @@ struct Result {
   // The chart's data as `pictool data` writes it, JSON and CSV; empty for
   // a picture that is no chart, and with the SVG.
   std::string data, csv;
+  // The picture's size at 96 dots per inch, a CSS pixel's size: the page
+  // shows it at that size, as a browser sizes an SVG.
+  PixelSize pixels;
 };
 
 // Hands every shape to two sinks: the shape list and the chart reading.
@@ -121,6 +125,7 @@ Result Read(const FilterApi &api, std::vector<uint8_t> bytes, bool svg) {
     }
   }
   r.info = InfoOf(read, maker.frame());
+  r.pixels = PixelsOf(maker.frame(), Sizing{});
   return r;
 }
 
@@ -166,6 +171,29 @@ EMSCRIPTEN_KEEPALIVE const char *web_data() {
 EMSCRIPTEN_KEEPALIVE const char *web_data_csv() {
   return TheState().result.csv.c_str();
 }
+EMSCRIPTEN_KEEPALIVE int web_width() { return TheState().result.pixels.width; }
+EMSCRIPTEN_KEEPALIVE int web_height() {
+  return TheState().result.pixels.height;
+}
+
+// The pixels of a page `frameWidth` by `frameHeight` frame units drawn
+// `width` wide or `height` high (the other 0: in proportion), as pictool
+// sizes its PNG for --width and --height: the width for `side` 0, the
+// height for 1.
+EMSCRIPTEN_KEEPALIVE int web_pixels(int frameWidth, int frameHeight, int width,
+                                    int height, int side) {
+  Frame frame;
+  frame.left = 0;
+  frame.right = frameWidth;
+  frame.bottom = 0;
+  frame.top = frameHeight;
+  Sizing sizing;
+  sizing.width = width;
+  sizing.height = height;
+  PixelSize px = PixelsOf(frame, sizing);
+  return side == 0 ? px.width : px.height;
+}
+
 // Lets the last result's memory go.
 EMSCRIPTEN_KEEPALIVE void web_release() { TheState().result = Result(); }
 
