@@ -98,6 +98,17 @@ several inputs go into one output only as a PDF|pictool convert -o $T/x.svg $T/b
 -o names one output and --out-dir a folder of them|pictool convert -o $T/x.svg --out-dir $T/x $T/bar.pic
 the standard input '-' has no name|pictool convert --out-dir $T/x $T/bar.pic -
 CASES
+# Each refusal points at the help that tells the options: the command's,
+# the other name's, the program's when no command is known.
+while IFS='|' read -r help args; do
+  # shellcheck disable=SC2086
+  expect 4 "^Try '$help --help'\.\$" "$BIN"/$args
+done <<CASES
+pictool convert|pictool convert --zoom 0 $T/bar.pic $T/x.png
+pictool data|pictool data --format gif $T/bar.pic
+pic2png|pic2png --zoom 0 $T/bar.pic $T/x.png
+pictool|pictool draw $T/bar.pic
+CASES
 [ ! -e "$T/x.svg" ] && [ ! -e "$T/x.png" ] && [ ! -e "$T/x" ] ||
   fail "a refused command line wrote an output"
 # After '--' every argument is a file, even one named like an option.

@@ -54,8 +54,12 @@ int main(int argc, char **argv) {
     try {
       o = Parse(program, args);
     } catch (const UsageError &e) {
-      std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", gProgram,
-                   e.what.c_str(), gProgram);
+      // The help of the command given, which tells its options.
+      const bool command = std::string(gProgram) == "pictool" &&
+                           !args.empty() && CommandNamed(args[0]) != nullptr;
+      std::fprintf(stderr, "%s: %s\nTry '%s%s%s --help'.\n", gProgram,
+                   e.what.c_str(), gProgram, command ? " " : "",
+                   command ? args[0].c_str() : "");
       return kUsage;
     }
     if (o.help) {
