@@ -1,5 +1,6 @@
+import os
 from dataclasses import dataclass
-from typing import Any, Dict, Iterable, List, Optional, Sequence
+from typing import Any, Dict, Iterable, List, Optional, Sequence, Union
 
 FORMATS: tuple[str, ...]
 MANIFEST: str
@@ -16,7 +17,8 @@ class Summary:
     @property
     def total(self) -> int: ...
 
-def convert(sources: Iterable[str], out_dir: str, *, format: str = ...,
+def convert(sources: Union[str, os.PathLike[str], Iterable[Union[str, os.PathLike[str]]]],
+            out_dir: Union[str, os.PathLike[str]], *, format: str = ...,
             scheduler: Any = ..., force: bool = ..., encoding: Optional[str] = ...,
             width: Optional[int] = ..., dpi: Optional[float] = ...,
             files_per_task: Optional[int] = ..., task_bytes: int = ...,
