@@ -88,8 +88,11 @@ CASES
   [ "$(file -b "$T/chart.dat")" != "Lotus 1-2-3 chart (PIC)" ] || echo "file(1) knew charts before"
   bash -c "$step" && [ "$(file -b "$T/chart.dat")" = "Lotus 1-2-3 chart (PIC)" ] ||
     fail "file(1) after '$step': $(file -b "$T/chart.dat")"
-  dpkg-query -W -f '${Recommends}' pictool | grep -q fonts-liberation ||
-    fail "pictool does not recommend fonts-liberation"
+  # The programs that draw text as pictool draws it want its fonts.
+  for package in pictool python3-lotuspic; do
+    dpkg-query -W -f '${Recommends}' "$package" | grep -q fonts-liberation ||
+      fail "$package does not recommend fonts-liberation"
+  done
 
   # A host program builds against the development package with pkg-config
   # and with CMake's find_package, and runs.
