@@ -49,14 +49,19 @@ std::string NameOf(const ChartData &c, size_t i) {
 
 } // namespace
 
+std::string FixedPoint(double v, int decimals) {
+  std::string s(
+      static_cast<size_t>(std::snprintf(nullptr, 0, "%.*f", decimals, v)),
+      '\0');
+  std::snprintf(s.data(), s.size() + 1, "%.*f", decimals, v);
+  return s;
+}
+
 std::string ChartNumber(double v) {
   if (!std::isfinite(v)) {
     return "null";
   }
-  // As long as it takes: 1E+300 has 301 digits before the point.
-  std::string s(static_cast<size_t>(std::snprintf(nullptr, 0, "%.12f", v)),
-                '\0');
-  std::snprintf(s.data(), s.size() + 1, "%.12f", v);
+  std::string s = FixedPoint(v, 12);
   s.erase(s.find_last_not_of('0') + 1);
   if (!s.empty() && s.back() == '.') {
     s.pop_back();

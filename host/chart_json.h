@@ -11,6 +11,10 @@ namespace rorar::host {
 
 constexpr const char *kChartSchema = "rorar-chart-data/1";
 
+// `v` written with `decimals` digits after the point, as long as it takes
+// (1E+300 has 301 digits before it).
+std::string FixedPoint(double v, int decimals);
+
 // A number as the data writes it: at most 12 decimals, no trailing zeros,
 // no "-0".
 std::string ChartNumber(double v);

@@ -1,5 +1,7 @@
 #include "chart_words.h"
 
+#include "chart_json.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -22,10 +24,7 @@ std::string Num(double v, std::optional<double> resolution) {
   if (resolution && *resolution > 0) {
     d = std::clamp(static_cast<int>(std::ceil(-std::log10(*resolution))), 0, 9);
   }
-  // As long as it takes: 1E+300 has 301 digits before the point.
-  std::string s(static_cast<size_t>(std::snprintf(nullptr, 0, "%.*f", d, v)),
-                '\0');
-  std::snprintf(s.data(), s.size() + 1, "%.*f", d, v);
+  std::string s = FixedPoint(v, d);
   if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) {
     s.erase(0, 1);
   }

@@ -205,15 +205,26 @@ void SvgWriter::group(const std::string &attributes) {
   inGroup_ = true;
 }
 
+namespace {
+
+// The outline's attributes that lines and polygons share: the pen's colour
+// and the hairline's width.
+Writer Outline(std::string &out, const Shape &s, double width) {
+  Writer w(out);
+  w.put(" stroke=\"")
+      .color(s.pen)
+      .put("\" stroke-width=\"")
+      .dec(width, 2)
+      .put("\"");
+  return w;
+}
+
+} // namespace
+
 void SvgWriter::line(const Shape &s) {
   const Frame &f = frame_;
   attributes_.clear();
-  Writer(attributes_)
-      .put(" stroke=\"")
-      .color(s.pen)
-      .put("\" stroke-width=\"")
-      .dec(hairline_, 2)
-      .put("\"");
+  Outline(attributes_, s, hairline_);
   // A line takes the pen of the polygons' group it follows.
   if (!(inGroup_ && group_.compare(0, attributes_.size(), attributes_) == 0)) {
     group(attributes_);
@@ -233,12 +244,8 @@ void SvgWriter::line(const Shape &s) {
 void SvgWriter::polygon(const Shape &s) {
   const Frame &f = frame_;
   attributes_.clear();
-  Writer(attributes_)
-      .put(" stroke=\"")
-      .color(s.pen)
-      .put("\" stroke-width=\"")
-      .dec(hairline_, 2)
-      .put("\" fill-rule=\"")
+  Outline(attributes_, s, hairline_)
+      .put(" fill-rule=\"")
       .put(s.evenOdd ? "evenodd" : "nonzero")
       .put("\"");
   group(attributes_);

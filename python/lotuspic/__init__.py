@@ -101,6 +101,17 @@ def _info_dict(reading: Any, path: Optional[str]) -> Dict[str, Any]:
     return info
 
 
+
+def _check_png_size(width: Optional[int], dpi: Optional[float]) -> None:
+    """Raises ValueError unless ``width`` or ``dpi`` (or neither) sizes a
+    PNG that can be drawn."""
+    if width is not None and dpi is not None:
+        raise ValueError("width and dpi both set the PNG's size: give one")
+    if width is not None and (isinstance(width, bool) or not 1 <= int(width) <= 32767):
+        raise ValueError("width must be a whole number from 1 to 32767")
+    if dpi is not None and not 1 <= dpi <= 6000:
+        raise ValueError("dpi must be from 1 to 6000")
+
 class Picture:
     """A PIC chart as read: draw it with svg(), png() and pdf().
 
@@ -188,12 +199,7 @@ class Picture:
         """A PNG image: ``width`` pixels wide (height in proportion), or at
         ``dpi`` of the chart's physical size (default 96); not both. As
         ``pictool convert --width``/``--dpi``."""
-        if width is not None and dpi is not None:
-            raise ValueError("width and dpi both set the PNG's size: give one")
-        if width is not None and (isinstance(width, bool) or not 1 <= int(width) <= 32767):
-            raise ValueError("width must be a whole number from 1 to 32767")
-        if dpi is not None and not 1 <= dpi <= 6000:
-            raise ValueError("dpi must be from 1 to 6000")
+        _check_png_size(width, dpi)
         try:
             return bytes(self._reading.png(int(width or 0), float(dpi or 96)))
         except RuntimeError as e:

@@ -373,13 +373,8 @@ def convert(sources: Iterable[str], out_dir: str, *, format: str = "svg",
         raise ValueError(f"format must be one of {', '.join(FORMATS)}")
     if format != "png" and (width is not None or dpi is not None):
         raise ValueError("width and dpi size a PNG: give them with format='png'")
-    if width is not None and dpi is not None:
-        raise ValueError("width and dpi both set the PNG's size: give one")
     # As Picture.png checks them: refused here, not by every task.
-    if width is not None and (isinstance(width, bool) or not 1 <= int(width) <= 32767):
-        raise ValueError("width must be a whole number from 1 to 32767")
-    if dpi is not None and not 1 <= dpi <= 6000:
-        raise ValueError("dpi must be from 1 to 6000")
+    lotuspic._check_png_size(width, dpi)
     started = time.perf_counter()
     if isinstance(sources, (str, bytes, os.PathLike)):
         sources = [sources]  # one folder or file, not its name's letters
