@@ -44,6 +44,7 @@ drawn "$WIDTH" "$HEIGHT" "${pairs[@]}" || fail "Chromium"
 if [ ! -d "$REAL" ]; then
   echo "real charts: skipped, no folder $REAL (it is not part of the project)"
   finish "charts in Chromium"
+  exit 0
 fi
 MARGIN=100 PAGE_W=3200 PAGE_H=2311
 WIDE_W=$((PAGE_W + 2 * MARGIN)) WIDE_H=$((PAGE_H + 2 * MARGIN))
